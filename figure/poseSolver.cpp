@@ -1,0 +1,86 @@
+#include "figure/poseSolver.h"
+
+#include <cmath>
+
+#include "figure/figureTables.h"
+
+cv::Matx33d rotationMatrix(double x, double y, double z)
+{
+    const double ax = x * 3.141592653589793 / 180;
+    const double ay = y * 3.141592653589793 / 180;
+    const double az = z * 3.141592653589793 / 180;
+    const double cx = std::cos(ax), sx = std::sin(ax);
+    const double cy = std::cos(ay), sy = std::sin(ay);
+    const double cz = std::cos(az), sz = std::sin(az);
+    const cv::Matx33d rx(1, 0, 0, 0, cx, -sx, 0, sx, cx);
+    const cv::Matx33d ry(cy, 0, -sy, 0, 1, 0, sy, 0, cy);
+    const cv::Matx33d rz(cz, -sz, 0, sz, cz, 0, 0, 0, 1);
+    return (rx * ry) * rz;
+}
+
+cv::Mat rotationFromAngles(double x, double y, double z)
+{
+    return cv::Mat(rotationMatrix(x, y, z), true);
+}
+
+void refreshDerivedJoints()
+{
+    const int derived[4][2] = {{31, 0}, {32, 1}, {33, 9}, {34, 6}};
+    for (const auto& d : derived) {
+        jointAngle[d[0]] = d[0] < 33 ? jointAngle[d[1]] : -jointAngle[d[1]];
+        jointAxis.row(d[1]).copyTo(jointAxis.row(d[0]));
+    }
+}
+
+namespace {
+
+// p := (p - centre) * r + centre, subtracting, turning and adding back in that order.
+inline void turnAbout(double* p, const double* centre, const cv::Matx33d& r)
+{
+    const double d0 = p[0] - centre[0], d1 = p[1] - centre[1], d2 = p[2] - centre[2];
+    for (int c = 0; c < 3; c++)
+        p[c] = (d0 * r(0, c) + d1 * r(1, c) + d2 * r(2, c)) + centre[c];
+}
+
+}  // namespace
+
+void poseFigure()
+{
+    restPoints.copyTo(posedPoints);
+
+    // Each moving point turns by its own joint first, then by every joint
+    // towards the body, each about the rest position of that joint's pivot.
+    for (int r = 0; r < pointCount; r++) {
+        const int* chain = jointChain[r];
+        if (chain[1] == -1)
+            continue;
+        double* p = posedPoints.ptr<double>(chain[0]);
+        for (int k = 0; chain[k + 1] != -1; k++) {
+            const int j = chain[k];
+            if (jointAngle[j] == 0)
+                continue;
+            const double a = jointAngle[j];
+            const double* axis = jointAxis.ptr<double>(j);
+            turnAbout(p, restPoints.ptr<double>(chain[k + 1]), rotationMatrix(a * axis[0], a * axis[1], a * axis[2]));
+        }
+    }
+
+    // The whole figure turns about the view centre by the three view joints.
+    const cv::Matx33d view =
+        rotationMatrix(jointAngle[firstViewJoint], jointAngle[firstViewJoint + 1], jointAngle[firstViewJoint + 2]);
+    const double* centre = viewCentre.ptr<double>(0);
+    for (int p = 0; p < pointCount; p++)
+        turnAbout(posedPoints.ptr<double>(p), centre, view);
+
+    // The axis indicator stays in its corner and turns about its own origin.
+    const double* origin = indicatorOrigin.ptr<double>(0);
+    restPoints.row(35).copyTo(posedPoints.row(35));
+    for (int i = 36; i <= 38; i++) {
+        double* p = posedPoints.ptr<double>(i);
+        const double* rest = restPoints.ptr<double>(i);
+        p[0] = rest[0];
+        p[1] = rest[1];
+        p[2] = rest[2];
+        turnAbout(p, origin, view);
+    }
+}

@@ -1,0 +1,3 @@
+#include "interaction/mouseHandler.h"
+
+void onMouse(int, int, int, int, void*) {}

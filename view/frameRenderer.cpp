@@ -1,0 +1,5 @@
+#include "view/frameRenderer.h"
+
+cv::Mat frameCanvas;
+
+void renderFrame() {}
