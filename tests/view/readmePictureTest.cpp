@@ -1,0 +1,39 @@
+// The README shows the first frame as docs/images/startFrame.png, written by
+// tools/renderFrames; this keeps the picture true to the renderer.
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "figure/figureTables.h"
+#include "figure/poseSolver.h"
+#include "interaction/interactionState.h"
+#include "view/canvas.h"
+#include "view/floorGrid.h"
+#include "view/frameRenderer.h"
+
+namespace {
+
+TEST(readmePicture, isTheFirstFrameOfAStandAloneStart)
+{
+    frameCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
+    gridCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
+    gridShown = true;
+    activeEdge = -1;
+    editActive = false;
+    keyboardSelect = false;
+    initFigureTables();
+    buildFloorGrid();
+    currentEdge = 0;
+    refreshDerivedJoints();
+    poseFigure();
+    renderFrame();
+
+    const cv::Mat picture = cv::imread(POSELING_SOURCE_DIR "/docs/images/startFrame.png", cv::IMREAD_COLOR);
+    ASSERT_EQ(picture.size(), frameCanvas.size());
+    cv::Mat diff;
+    cv::absdiff(picture, frameCanvas, diff);
+    EXPECT_EQ(cv::countNonZero(diff.reshape(1)), 0);
+}
+
+}  // namespace

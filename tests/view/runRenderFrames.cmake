@@ -1,0 +1,11 @@
+# Runs the picture tool into an empty folder and checks that every frame is there.
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${TOOL} ${OUT} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "renderFrames exited with ${result}")
+endif()
+foreach(name startFrame viewRotation raisedArm gridHidden)
+  if(NOT EXISTS ${OUT}/${name}.png)
+    message(FATAL_ERROR "renderFrames did not write ${name}.png")
+  endif()
+endforeach()
