@@ -1,11 +1,162 @@
 #include "link/scriptLink.h"
 
+#include <chrono>
+#include <cstring>
+#include <iostream>
+
+#include "link/lineFraming.h"
+#include "link/socketHeaders.h"
+
 bool linkUp = true;
+socketHandle scriptSocket = noSocket;
+sockaddr_in serverAddress;
+
+namespace {
+
+// A command line with its CR LF and a terminating NUL.
+constexpr std::size_t sendBufferSize = 1024;
+constexpr std::size_t receiveBufferSize = 2048;
+char sendBuffer[sendBufferSize];
+char receiveBuffer[receiveBufferSize];
+bool socketLibraryStarted = false;  // each start is matched by one stop
+
+using exchangeClock = std::chrono::steady_clock;
+
+// Milliseconds left until deadline, rounded up so that a wait never spins.
+int millisecondsLeft(exchangeClock::time_point deadline)
+{
+    const auto left = deadline - exchangeClock::now();
+    if (left <= exchangeClock::duration::zero())
+        return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+// Connects scriptSocket anew; 0 when connected, -1 when not.
+int attemptConnection()
+{
+    startSocketLibrary();
+    socketLibraryStarted = true;
+    scriptSocket = openStreamSocket();
+    fillLoopbackAddress(serverAddress, scriptServerPort);
+    resetLineFraming();
+    return connectSocket(scriptSocket, serverAddress);
+}
+
+void printConnectFailure(int result)
+{
+    std::cout << "Not Connected to EZ-Builder.   Error Code: " << result << std::endl;
+}
+
+void closeScriptSocket()
+{
+    if (scriptSocket != noSocket)
+        closeSocket(scriptSocket);
+    scriptSocket = noSocket;
+    if (socketLibraryStarted)
+        stopSocketLibrary();
+    socketLibraryStarted = false;
+}
+
+// Drops what is already waiting on the connection: the rest of answers that
+// came too late for their exchanges. False when stray bytes keep coming
+// until the deadline.
+bool dropWaitingBytes(exchangeClock::time_point deadline)
+{
+    while (waitReadable(scriptSocket, 0) == 1) {
+        const long n = receiveBytes(scriptSocket, receiveBuffer, receiveBufferSize);
+        if (n <= 0)
+            return true;  // ended or broken: the send and receive below find that out
+        dropStaleBytes(receiveBuffer, static_cast<std::size_t>(n));
+        if (exchangeClock::now() >= deadline)
+            return false;
+    }
+    return true;
+}
+
+// Sends the whole line; false when a send fails.
+bool sendLine(std::size_t length)
+{
+    std::size_t sent = 0;
+    while (sent < length) {
+        const long n = sendBytes(scriptSocket, sendBuffer + sent, length - sent);
+        if (n <= 0)
+            return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Receives until the answer's CR LF; false when the connection ends or fails
+// or the deadline passes first.
+bool receiveAnswer(exchangeClock::time_point deadline)
+{
+    while (!answerEnded()) {
+        const int wait = millisecondsLeft(deadline);
+        if (wait == 0 || waitReadable(scriptSocket, wait) != 1)
+            return false;
+        const long n = receiveBytes(scriptSocket, receiveBuffer, receiveBufferSize);
+        if (n <= 0)
+            return false;
+        takeAnswerBytes(receiveBuffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
 
 void connectLink()
 {
-    linkUp = false;
+    closeScriptSocket();  // nothing to close at start-up
+    const int result = attemptConnection();
+    if (result != 0) {
+        linkUp = false;
+        printConnectFailure(result);
+    } else {
+        std::cout << "Connected to the EZ-Builder." << std::endl;
+    }
 }
-void reconnectLink() {}
-void closeLink() {}
-void exchangeScript(std::string, std::string&) {}
+
+void reconnectLink()
+{
+    closeScriptSocket();
+    const int result = attemptConnection();
+    if (result != 0) {
+        linkUp = false;
+        printConnectFailure(result);
+    } else {
+        linkUp = true;
+        std::cout << "Connected to EZ-Builder." << std::endl;
+    }
+}
+
+void closeLink()
+{
+    closeScriptSocket();
+}
+
+void exchangeScript(std::string command, std::string& reply)
+{
+    if (!linkUp || scriptSocket == noSocket)
+        return;
+    // A command line must fit the send buffer with its CR LF and NUL, and be
+    // one line: a CR or LF inside would draw two answers for one exchange.
+    const std::size_t length = command.size() + 2;
+    if (length + 1 > sendBufferSize || command.find_first_of("\r\n") != std::string::npos)
+        return;
+
+    const auto deadline = exchangeClock::now() + std::chrono::milliseconds(answerWaitMilliseconds);
+    if (!dropWaitingBytes(deadline))
+        return;
+
+    std::memcpy(sendBuffer, command.data(), command.size());
+    std::memcpy(sendBuffer + command.size(), "\r\n", 3);
+    beginAnswer();
+    if (!sendLine(length))
+        return;
+
+    if (!receiveAnswer(deadline)) {
+        abandonAnswer();
+        return;
+    }
+    replyFromAnswer(reply);
+}

@@ -4,7 +4,21 @@
 
 #include <string>
 
+#include "link/socketPlatform.h"
+
 extern bool linkUp;  // the link may be used: exchanges send only while it is true
+
+extern socketHandle scriptSocket;  // the connection, or noSocket before the first attempt and after quit
+extern sockaddr_in serverAddress;  // 127.0.0.1, port 8080
+
+constexpr int scriptServerPort = 8080;
+// How long an exchange may wait for its answer line, in milliseconds. The
+// script server runs on this machine and answers within milliseconds, even
+// when a Servo command goes on to the robot over WiFi, so an answer that takes
+// longer comes from a stuck server; half a second then still keeps the window
+// redrawn and the keys (C to reconnect, Q to quit) answered twice a second.
+// An answer that comes later is dropped, never taken for a later command's.
+constexpr int answerWaitMilliseconds = 500;
 
 void connectLink();    // first connection attempt, at start-up
 void reconnectLink();  // close, then connect again (the C key)

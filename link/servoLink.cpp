@@ -1,7 +1,59 @@
 #include "link/servoLink.h"
 
-const std::string readAllCommand;
-const std::string readAllErrorLabel;
+#include <iostream>
 
-void readAllServos() {}
-void writeServo(int, int) {}
+#include "figure/jointTables.h"
+#include "link/answerParsing.h"
+#include "link/scriptLink.h"
+
+namespace {
+
+// GetServo(d0)+","+GetServo(d1)+","+ ... +","+GetServo(d23), or, for the
+// error label, with blanks around the first plus sign and " caused:" after.
+std::string readAllText(bool label)
+{
+    std::string text = "GetServo(d0)";
+    for (int port = 1; port < servoCount; port++) {
+        text += port == 1 && label ? " + \",\"+" : "+\",\"+";
+        text += "GetServo(d" + std::to_string(port) + ")";
+    }
+    if (label)
+        text += " caused:";
+    return text;
+}
+
+}  // namespace
+
+const std::string readAllCommand = readAllText(false);
+const std::string readAllErrorLabel = readAllText(true);
+
+void readAllServos()
+{
+    // Kept from frame to frame, so that its storage is reused.
+    static std::string reply;
+    reply.clear();
+    exchangeScript(readAllCommand, reply);
+    if (isErrorReply(reply)) {
+        std::cout << readAllErrorLabel << std::endl;
+        std::cout << reply << std::endl;
+        linkUp = false;
+        return;
+    }
+    storeReadAllAnswer(reply.data(), reply.size());
+}
+
+void writeServo(int port, int angle)
+{
+    if (!linkUp || port < 0 || port >= servoCount)
+        return;
+    // Wide enough for any int angle, so that no value overflows.
+    const long long position = static_cast<long long>(angle) + 90;
+    const std::string command = "Servo(d" + std::to_string(port) + "," + std::to_string(position) + ")";
+    std::string reply;
+    exchangeScript(command, reply);
+    if (isErrorReply(reply)) {
+        std::cout << command << " caused:" << std::endl;
+        std::cout << reply << std::endl;
+        linkUp = false;
+    }
+}

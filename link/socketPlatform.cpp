@@ -1,0 +1,202 @@
+#include "link/socketPlatform.h"
+
+#include <chrono>
+#include <cstring>
+
+#include "link/socketHeaders.h"
+
+#ifdef _WIN32
+
+#include <type_traits>
+
+static_assert(std::is_same<socketHandle, SOCKET>::value, "socketHandle must be WinSock's SOCKET");
+static_assert(noSocket == INVALID_SOCKET, "noSocket must be INVALID_SOCKET");
+
+namespace {
+WSADATA socketLibraryData;  // filled by WSAStartup; nothing reads it
+}
+
+void startSocketLibrary()
+{
+    WSAStartup(MAKEWORD(2, 0), &socketLibraryData);
+}
+
+void stopSocketLibrary()
+{
+    WSACleanup();
+}
+
+void closeSocket(socketHandle socket)
+{
+    closesocket(socket);
+}
+
+long sendBytes(socketHandle socket, const char* bytes, std::size_t count)
+{
+    // WinSock never raises a signal: a closed connection is a failed send.
+    const int n = send(socket, bytes, static_cast<int>(count), 0);
+    return n == SOCKET_ERROR ? -1 : n;
+}
+
+long receiveBytes(socketHandle socket, char* buffer, std::size_t size)
+{
+    const int n = recv(socket, buffer, static_cast<int>(size), 0);
+    return n == SOCKET_ERROR ? -1 : n;
+}
+
+int waitReadable(socketHandle socket, int milliseconds)
+{
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(socket, &readable);
+    timeval wait;
+    wait.tv_sec = milliseconds / 1000;
+    wait.tv_usec = (milliseconds % 1000) * 1000;
+    const int n = select(0, &readable, nullptr, nullptr, &wait);
+    return n == SOCKET_ERROR ? -1 : (n > 0 ? 1 : 0);
+}
+
+static void allowAddressReuse(socketHandle) {}  // SO_REUSEADDR would let another program take the port
+static void suppressBrokenPipeSignal(socketHandle) {}
+
+#else  // POSIX
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// Linux and the BSDs suppress SIGPIPE per call; macOS per socket (below).
+#ifdef MSG_NOSIGNAL
+constexpr int sendFlags = MSG_NOSIGNAL;
+#else
+constexpr int sendFlags = 0;
+#endif
+
+}  // namespace
+
+void startSocketLibrary() {}
+void stopSocketLibrary() {}
+
+void closeSocket(socketHandle socket)
+{
+    if (socket >= 0)
+        close(socket);
+}
+
+long sendBytes(socketHandle socket, const char* bytes, std::size_t count)
+{
+    for (;;) {
+        const ssize_t n = send(socket, bytes, count, sendFlags);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 ? -1 : static_cast<long>(n);
+    }
+}
+
+long receiveBytes(socketHandle socket, char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = recv(socket, buffer, size, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 ? -1 : static_cast<long>(n);
+    }
+}
+
+int waitReadable(socketHandle socket, int milliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    pollfd watched{};
+    watched.fd = socket;
+    watched.events = POLLIN;
+    int wait = milliseconds;
+    for (;;) {
+        const int n = poll(&watched, 1, wait);
+        if (n > 0)
+            return 1;  // bytes, the end of the connection, or an error a receive will report
+        if (n == 0)
+            return 0;
+        if (errno != EINTR)
+            return -1;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+    }
+}
+
+static void allowAddressReuse(socketHandle socket)
+{
+    // A server started again at once must not wait for the old connections'
+    // TIME_WAIT to end.
+    const int on = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+}
+
+static void suppressBrokenPipeSignal(socketHandle socket)
+{
+#ifdef SO_NOSIGPIPE
+    const int on = 1;
+    setsockopt(socket, SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
+#else
+    (void)socket;
+#endif
+}
+
+#endif
+
+socketHandle openStreamSocket()
+{
+    const socketHandle s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s != noSocket)
+        suppressBrokenPipeSignal(s);
+    return s;
+}
+
+void fillLoopbackAddress(sockaddr_in& address, int port)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<unsigned short>(port));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+}
+
+int connectSocket(socketHandle socket, const sockaddr_in& address)
+{
+    static_assert(sizeof(sockaddr_in) == 16, "an IPv4 socket address is 16 bytes");
+    const int result = connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    return result == 0 ? 0 : -1;
+}
+
+socketHandle listenLoopback(int port)
+{
+    const socketHandle s = openStreamSocket();
+    if (s == noSocket)
+        return noSocket;
+    allowAddressReuse(s);
+    sockaddr_in address;
+    fillLoopbackAddress(address, port);
+    if (bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(s, 4) != 0) {
+        closeSocket(s);
+        return noSocket;
+    }
+    return s;
+}
+
+socketHandle acceptConnection(socketHandle listener)
+{
+    for (;;) {
+        const socketHandle s = accept(listener, nullptr, nullptr);
+        if (s != noSocket) {
+            suppressBrokenPipeSignal(s);
+            return s;
+        }
+#ifndef _WIN32
+        if (errno == EINTR)
+            continue;
+#endif
+        return noSocket;
+    }
+}

@@ -1,0 +1,48 @@
+// The one seam between the link and the platform's sockets: POSIX sockets on
+// Linux and macOS, WinSock 2 on Windows. Every socket call of the link, the
+// script-server simulator and the link's tests goes through these functions,
+// so nothing else needs to know which platform it runs on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The system's IPv4 socket address; complete in link/socketHeaders.h.
+struct sockaddr_in;
+
+#ifdef _WIN32
+using socketHandle = std::uintptr_t;                   // WinSock's SOCKET
+constexpr socketHandle noSocket = ~std::uintptr_t{0};  // INVALID_SOCKET
+#else
+using socketHandle = int;  // a file descriptor
+constexpr socketHandle noSocket = -1;
+#endif
+
+// WinSock's WSAStartup (version 2.0) and WSACleanup; nothing on POSIX systems.
+void startSocketLibrary();
+void stopSocketLibrary();
+
+// A new blocking IPv4 stream socket, or noSocket.
+socketHandle openStreamSocket();
+// Family AF_INET, the given port, host 127.0.0.1, every other byte zero.
+void fillLoopbackAddress(sockaddr_in& address, int port);
+// connect with the 16-byte IPv4 address: 0 when connected, -1 on any failure.
+int connectSocket(socketHandle socket, const sockaddr_in& address);
+void closeSocket(socketHandle socket);
+
+// One send call: the count sent, or -1. Writing to a connection that the
+// peer has closed gives -1, never a signal.
+long sendBytes(socketHandle socket, const char* bytes, std::size_t count);
+// One blocking receive call: the count received, 0 when the peer has ended
+// the connection, -1 on failure.
+long receiveBytes(socketHandle socket, char* buffer, std::size_t size);
+// Waits at most milliseconds (0: just looks) until a receive would not block,
+// because bytes have arrived or the connection has ended: 1 when so, 0 when
+// the time ran out, -1 on failure.
+int waitReadable(socketHandle socket, int milliseconds);
+
+// For servers (the simulator and the tests' fake servers): a socket bound to
+// 127.0.0.1 and the given port and listening, or noSocket.
+socketHandle listenLoopback(int port);
+// Accepts the next connection on a listening socket, or gives noSocket.
+socketHandle acceptConnection(socketHandle listener);

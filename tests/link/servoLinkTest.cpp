@@ -1,0 +1,163 @@
+// Reading and writing servos over the link, against a scripted server.
+
+#include <gtest/gtest.h>
+
+#include "figure/jointTables.h"
+#include "link/scriptLink.h"
+#include "link/servoLink.h"
+#include "tests/link/fakeServer.h"
+#include "tests/link/printedOutput.h"
+
+namespace {
+
+const char* const expectedReadAll =
+    "GetServo(d0)+\",\"+GetServo(d1)+\",\"+GetServo(d2)+\",\"+GetServo(d3)+\",\"+GetServo(d4)+\",\"+"
+    "GetServo(d5)+\",\"+GetServo(d6)+\",\"+GetServo(d7)+\",\"+GetServo(d8)+\",\"+GetServo(d9)+\",\"+"
+    "GetServo(d10)+\",\"+GetServo(d11)+\",\"+GetServo(d12)+\",\"+GetServo(d13)+\",\"+GetServo(d14)+\",\"+"
+    "GetServo(d15)+\",\"+GetServo(d16)+\",\"+GetServo(d17)+\",\"+GetServo(d18)+\",\"+GetServo(d19)+\",\"+"
+    "GetServo(d20)+\",\"+GetServo(d21)+\",\"+GetServo(d22)+\",\"+GetServo(d23)";
+
+const char* const expectedErrorLabel =
+    "GetServo(d0) + \",\"+GetServo(d1)+\",\"+GetServo(d2)+\",\"+GetServo(d3)+\",\"+GetServo(d4)+\",\"+"
+    "GetServo(d5)+\",\"+GetServo(d6)+\",\"+GetServo(d7)+\",\"+GetServo(d8)+\",\"+GetServo(d9)+\",\"+"
+    "GetServo(d10)+\",\"+GetServo(d11)+\",\"+GetServo(d12)+\",\"+GetServo(d13)+\",\"+GetServo(d14)+\",\"+"
+    "GetServo(d15)+\",\"+GetServo(d16)+\",\"+GetServo(d17)+\",\"+GetServo(d18)+\",\"+GetServo(d19)+\",\"+"
+    "GetServo(d20)+\",\"+GetServo(d21)+\",\"+GetServo(d22)+\",\"+GetServo(d23) caused:";
+
+TEST(ServoTexts, ReadAllCommand)
+{
+    EXPECT_EQ(readAllCommand, expectedReadAll);
+    EXPECT_EQ(readAllCommand.size(), 417u);
+}
+
+TEST(ServoTexts, ReadAllErrorLabel)
+{
+    EXPECT_EQ(readAllErrorLabel, expectedErrorLabel);
+    EXPECT_EQ(readAllErrorLabel.size(), 427u);
+}
+
+class ServoLink : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        initJointTables();
+        linkUp = true;
+        for (int j = 0; j < pointCount; j++)
+            before[j] = jointAngle[j];
+    }
+    void TearDown() override
+    {
+        closeLink();
+        stopFakeServer();
+    }
+    // Connects to a server that answers one command line with answer.
+    void serveOneAnswer(const std::string& answer)
+    {
+        ASSERT_TRUE(startFakeServer({readLine(), sendText(answer)}));
+        printedBy(connectLink);
+        ASSERT_TRUE(linkUp);
+    }
+    void expectAnglesUnchanged()
+    {
+        for (int j = 0; j < pointCount; j++)
+            EXPECT_EQ(jointAngle[j], before[j]) << "joint " << j;
+    }
+    int before[pointCount];
+};
+
+TEST_F(ServoLink, ReadAllSendsTheExpressionAndStoresThePositions)
+{
+    serveOneAnswer("100,80,0,180,5,50,20,100,45,95,90,90,90,90,130,90,90,90,59,0,180,181,-5,70\r\n");
+    EXPECT_EQ(printedBy(readAllServos), "");
+    const int expected[servoCount] = {10, -10, -89, 90,  -85, -40, -60, 10,  -45, 0,  -90, -90,
+                                      0,  0,   30,  -90, 0,   0,   -30, -90, 90,  90, -90, -20};
+    for (int j = 0; j < servoCount; j++)
+        EXPECT_EQ(jointAngle[j], expected[j]) << "joint " << j;
+    for (int j = servoCount; j < pointCount; j++)
+        EXPECT_EQ(jointAngle[j], before[j]) << "joint " << j;
+    EXPECT_TRUE(linkUp);
+    closeLink();
+    const std::string received = stopFakeServer();
+    EXPECT_EQ(received, std::string(expectedReadAll) + "\r\n");
+    EXPECT_EQ(received.size(), 419u);
+}
+
+TEST_F(ServoLink, ReadAllErrorReplyIsPrintedAndTakesTheLinkDown)
+{
+    serveOneAnswer("Error on line 1: no robot\r\n");
+    EXPECT_EQ(printedBy(readAllServos), std::string(expectedErrorLabel) + "\nError on line 1: no robot\n");
+    EXPECT_FALSE(linkUp);
+    expectAnglesUnchanged();
+}
+
+TEST_F(ServoLink, ReadAllLowerCaseErrorIsReadAsFields)
+{
+    serveOneAnswer("error,100\r\n");
+    EXPECT_EQ(printedBy(readAllServos), "");
+    EXPECT_TRUE(linkUp);
+    EXPECT_EQ(jointAngle[0], before[0]);
+    EXPECT_EQ(jointAngle[1], 10);
+}
+
+TEST_F(ServoLink, ReadAllWithoutAnswerChangesNothing)
+{
+    ASSERT_TRUE(startFakeServer({readLine(), closeClient()}));
+    printedBy(connectLink);
+    EXPECT_EQ(printedBy(readAllServos), "");
+    EXPECT_TRUE(linkUp);
+    expectAnglesUnchanged();
+}
+
+struct writeCase {
+    const char* name;
+    int port, angle;
+    bool up;
+    const char* sent;
+};
+
+void PrintTo(const writeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WriteServo : public ServoLink, public testing::WithParamInterface<writeCase> {};
+
+TEST_P(WriteServo, SendsOneServoCommandOrNothing)
+{
+    const writeCase& c = GetParam();
+    serveOneAnswer("OK\r\n");
+    linkUp = c.up;
+    EXPECT_EQ(printedBy([&] { writeServo(c.port, c.angle); }), "");
+    EXPECT_EQ(linkUp, c.up);
+    expectAnglesUnchanged();
+    closeLink();
+    EXPECT_EQ(stopFakeServer(), c.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, WriteServo,
+                         testing::Values(writeCase{"Port5", 5, 30, true, "Servo(d5,120)\r\n"},
+                                         writeCase{"PositionZero", 0, -90, true, "Servo(d0,0)\r\n"},
+                                         writeCase{"LastPort", 23, 90, true, "Servo(d23,180)\r\n"},
+                                         writeCase{"NegativePosition", 5, -100, true, "Servo(d5,-10)\r\n"},
+                                         writeCase{"ViewJoint24", 24, 0, true, ""},
+                                         writeCase{"ViewJoint26", 26, 0, true, ""},
+                                         writeCase{"NegativePort", -1, 0, true, ""},
+                                         writeCase{"LinkDown", 5, 30, false, ""}),
+                         [](const testing::TestParamInfo<writeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ServoLink, WriteErrorReplyIsPrintedAndTakesTheLinkDown)
+{
+    serveOneAnswer("Error on line 1: no robot\r\n");
+    EXPECT_EQ(printedBy([] { writeServo(5, 30); }), "Servo(d5,120) caused:\nError on line 1: no robot\n");
+    EXPECT_FALSE(linkUp);
+    expectAnglesUnchanged();
+}
+
+TEST_F(ServoLink, WriteLowerCaseErrorIsIgnored)
+{
+    serveOneAnswer("error\r\n");
+    EXPECT_EQ(printedBy([] { writeServo(5, 30); }), "");
+    EXPECT_TRUE(linkUp);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The link against the real script-server simulator, and the simulator's
+// own behaviour as a client of it sees it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "figure/jointTables.h"
+#include "link/scriptLink.h"
+#include "link/servoLink.h"
+#include "tests/link/printedOutput.h"
+
+#ifdef _WIN32
+#define popen _popen
+#define pclose _pclose
+#endif
+
+namespace {
+
+FILE* simulator = nullptr;
+
+// The command line that runs the simulator with the arguments.
+std::string simulatorCommand(const std::string& arguments)
+{
+    std::string path = SIMULATOR_PATH;
+#ifdef _WIN32
+    // Cross-built and run under wine, the path is the build machine's: wine
+    // shows that machine's root as drive Z.
+    if (!path.empty() && path[0] == '/')
+        path = "Z:" + path;
+    // cmd.exe drops the first and the last quote of the line it runs.
+    return "\"\"" + path + "\" " + arguments + "\"";
+#else
+    return "\"" + path + "\" " + arguments;
+#endif
+}
+
+// Reads one line of the simulator's output (standard output and standard
+// error together), without its line end; false at the end of the output.
+bool readSimulatorLine(std::string& line)
+{
+    line.clear();
+    int c;
+    while ((c = std::fgetc(simulator)) != EOF && c != '\n')
+        line += static_cast<char>(c);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return c != EOF || !line.empty();
+}
+
+// Starts the simulator for one client with the options, and waits until it listens.
+void startSimulator(const std::string& options)
+{
+    simulator = popen(simulatorCommand("--clients 1 " + options + " 2>&1").c_str(), "r");
+    ASSERT_NE(simulator, nullptr);
+    std::string line;
+    while (readSimulatorLine(line))
+        if (line.find("listening on 127.0.0.1:8080") != std::string::npos)
+            return;
+    FAIL() << "the simulator did not start listening";
+}
+
+// The simulator's lines after it started listening, once it has ended;
+// and its exit status.
+std::string finishSimulator(int& status)
+{
+    std::string all, line;
+    while (readSimulatorLine(line))
+        all += line + "\n";
+    status = pclose(simulator);
+    simulator = nullptr;
+    return all;
+}
+
+class Simulator : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        initJointTables();
+        linkUp = true;
+    }
+    void TearDown() override
+    {
+        closeLink();
+        if (simulator != nullptr) {
+            int status;
+            finishSimulator(status);
+        }
+    }
+};
+
+TEST_F(Simulator, ReadsWritesAndEchoesWhatItReceives)
+{
+    startSimulator("--positions 100,80,0,200");
+    EXPECT_EQ(printedBy(connectLink), "Connected to the EZ-Builder.\n");
+    readAllServos();
+    EXPECT_EQ(jointAngle[0], 10);
+    EXPECT_EQ(jointAngle[1], -10);
+    EXPECT_EQ(jointAngle[2], -89);
+    EXPECT_EQ(jointAngle[3], 90);
+    EXPECT_EQ(jointAngle[5], 30);  // the figure's start pose: position 120
+
+    writeServo(5, -40);
+    jointAngle[5] = 0;
+    readAllServos();
+    EXPECT_EQ(jointAngle[5], -40);
+
+    std::string reply;
+    exchangeScript("Jump()", reply);
+    EXPECT_EQ(reply.compare(0, 5, "Error"), 0) << reply;
+    EXPECT_TRUE(linkUp);
+
+    closeLink();
+    int status;
+    const std::string output = finishSimulator(status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(output, "scriptServerSim: client connected\n" + readAllCommand + "\nServo(d5,50)\n" + readAllCommand +
+                          "\nJump()\nscriptServerSim: client left\nscriptServerSim: stopped\n");
+}
+
+TEST_F(Simulator, ErrorAnswersTakeTheLinkDown)
+{
+    startSimulator("--error --quiet");
+    printedBy(connectLink);
+    const std::string printed = printedBy(readAllServos);
+    EXPECT_EQ(printed.compare(0, readAllErrorLabel.size() + 7, readAllErrorLabel + "\nError "), 0) << printed;
+    EXPECT_FALSE(linkUp);
+}
+
+TEST_F(Simulator, LongAnswersInPiecesStillRead)
+{
+    startSimulator("--pieces --long 3000 --position d23=150 --quiet");
+    printedBy(connectLink);
+    readAllServos();
+    EXPECT_EQ(jointAngle[23], 60);  // the last field, "150xxx...", cut at 2046 bytes
+    jointAngle[23] = 0;
+    readAllServos();
+    EXPECT_EQ(jointAngle[23], 60);
+}
+
+TEST_F(Simulator, ClosedConnectionBringsNoAnswer)
+{
+    startSimulator("--close-after 1 --quiet");
+    printedBy(connectLink);
+    readAllServos();
+    EXPECT_EQ(jointAngle[3], 90);
+    jointAngle[3] = 0;
+    EXPECT_EQ(printedBy(readAllServos), "");
+    EXPECT_EQ(jointAngle[3], 0);
+    EXPECT_TRUE(linkUp);
+}
+
+TEST_F(Simulator, MovingServosChange)
+{
+    startSimulator("--move --quiet");
+    printedBy(connectLink);
+    readAllServos();
+    int first[servoCount];
+    for (int j = 0; j < servoCount; j++)
+        first[j] = jointAngle[j];
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    readAllServos();
+    int changed = 0;
+    for (int j = 0; j < servoCount; j++)
+        changed += jointAngle[j] != first[j];
+    EXPECT_GE(changed, 1);
+}
+
+TEST(SimulatorOptions, HelpAndBadOptions)
+{
+    int status;
+    simulator = popen(simulatorCommand("--help").c_str(), "r");
+    ASSERT_NE(simulator, nullptr);
+    std::string output = finishSimulator(status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(output.compare(0, 28, "Usage: scriptServerSim [opti"), 0) << output;
+
+    simulator = popen(simulatorCommand("--port nowhere 2>&1").c_str(), "r");
+    ASSERT_NE(simulator, nullptr);
+    output = finishSimulator(status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(output.find("bad value for --port"), std::string::npos) << output;
+}
+
+}  // namespace

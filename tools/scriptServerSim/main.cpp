@@ -1,0 +1,152 @@
+// scriptServerSim: a script server on 127.0.0.1 that stands in for
+// EZ-Builder's "TCP Script Server Raw" plug-in and its robot, so that the
+// remote panel can be seen at work, and tested, with no robot at all.
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "link/socketPlatform.h"
+#include "tools/scriptServerSim/answerSending.h"
+#include "tools/scriptServerSim/servoScript.h"
+#include "tools/scriptServerSim/simOptions.h"
+#include "tools/scriptServerSim/stopRequest.h"
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+namespace {
+
+// Bytes of one received line that are kept; the rest of a longer one is dropped.
+constexpr std::size_t lineLimit = 8192;
+
+extern "C" void onStopSignal(int)
+{
+    stopRequested = 1;
+}
+
+void note(const std::string& text)
+{
+    std::cerr << "scriptServerSim: " << text << std::endl;
+}
+
+// The line as text a terminal shows safely: printable ASCII as it is,
+// a backslash doubled, every other byte as \xNN.
+std::string printable(const std::string& line)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(line.size());
+    for (const char c : line) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b == '\\')
+            text += "\\\\";
+        else if (b >= 0x20 && b < 0x7f)
+            text += c;
+        else
+            text += {'\\', 'x', hex[b >> 4], hex[b & 15]};
+    }
+    return text;
+}
+
+// Prints and answers one line. False when the connection is to be closed.
+bool handleLine(socketHandle client, const std::string& line, bool overLong, long& answered)
+{
+    if (!simQuiet)
+        std::cout << printable(line) << (overLong ? "... (line too long, rest dropped)" : "") << std::endl;
+    if (simSilent)
+        return true;
+    std::string answer;
+    if (simError)
+        answer = "Error on line 1: the simulator answers every line with an error (--error)";
+    else if (overLong)
+        answer = "Error on line 1: line too long";
+    else
+        answer = runScriptLine(line);
+    if (!sendAnswer(client, answer))
+        return false;
+    answered++;
+    return simCloseAfter < 0 || answered < simCloseAfter;
+}
+
+// Serves one client until it leaves, the options close the connection, or
+// Ctrl-C. A line ends at LF; a CR just before the LF is dropped.
+void serveClient(socketHandle client)
+{
+    if (simCloseAfter == 0)
+        return;
+    std::string line;
+    bool overLong = false;
+    long answered = 0;
+    char buffer[4096];
+    while (!stopRequested) {
+        const int ready = waitReadable(client, 100);
+        if (ready == 0)
+            continue;
+        const long n = ready < 0 ? -1 : receiveBytes(client, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        for (long i = 0; i < n; i++) {
+            const char c = buffer[i];
+            if (c != '\n') {
+                if (line.size() < lineLimit)
+                    line += c;
+                else
+                    overLong = true;
+                continue;
+            }
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!handleLine(client, line, overLong, answered))
+                return;
+            line.clear();
+            overLong = false;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    initServoPositions();
+    const int exitCode = readSimOptions(argc, argv);
+    if (exitCode >= 0)
+        return exitCode;
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+
+    startSocketLibrary();
+    const socketHandle listener = listenLoopback(simPort);
+    const std::string address = "127.0.0.1:" + std::to_string(simPort);
+    if (listener == noSocket) {
+        note("cannot listen on " + address + " (is another server there?)");
+        stopSocketLibrary();
+        return 1;
+    }
+    note("listening on " + address + "; Ctrl-C stops");
+
+    long served = 0;
+    while (!stopRequested && (simClients < 0 || served < simClients)) {
+        const int ready = waitReadable(listener, 100);
+        if (ready < 0) {
+            note("waiting for clients failed");
+            break;
+        }
+        if (ready == 0)
+            continue;
+        const socketHandle client = acceptConnection(listener);
+        if (client == noSocket)
+            continue;
+        note("client connected");
+        serveClient(client);
+        closeSocket(client);
+        served++;
+        note("client left");
+    }
+
+    closeSocket(listener);
+    stopSocketLibrary();
+    note("stopped");
+    return 0;
+}
