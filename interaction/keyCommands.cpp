@@ -1,7 +1,131 @@
 #include "interaction/keyCommands.h"
 
+#include "figure/jointTables.h"
+#include "interaction/interactionState.h"
+#include "link/scriptLink.h"
+#include "link/servoLink.h"
+#include "view/floorGrid.h"
+
+namespace {
+
+// Sends the joint of the edge being edited, as it stands now.
+void commitEdit()
+{
+    const int j = activeEdge >= 0 ? edgeJoint[activeEdge] : -1;
+    if (j != -1)
+        writeServo(j, jointAngle[j]);
+}
+
+// + and -: one unit on the joint of currentEdge (the edge whose label is red),
+// which begins or continues a keyboard edit on that edge. At the end of its
+// range a view-rotation joint wraps round without beginning an edit; a servo
+// joint stays where it is and nothing else changes.
+//
+// During an edit the keys act on the edge being edited. Once a frame has been
+// drawn that is currentEdge anyway; but a press, a few moves and a key can all
+// arrive in one key wait, before the label pass has caught up, and switching
+// to the old currentEdge then would drop the mouse edit unsent.
+void adjustCurrentJoint(bool up)
+{
+    const int edge = editActive && activeEdge >= 0 ? activeEdge : currentEdge;
+    const int j = edgeJoint[edge];
+    if (j == -1)
+        return;
+    const bool canStep = up ? jointAngle[j] + 90 < jointHigh[j] : jointAngle[j] + 90 > jointLow[j];
+    if (canStep) {
+        jointAngle[j] += up ? 1 : -1;
+        keyboardSelect = true;
+        currentEdge = edge;
+        activeEdge = edge;
+        editActive = true;
+    } else if (isViewRotationEdge(edge)) {
+        jointAngle[j] = up ? 0 : 359;
+    }
+}
+
+// Enter: sends the edit in progress and ends it.
+void finishEdit()
+{
+    if (!editActive)
+        return;
+    commitEdit();
+    keyboardSelect = false;
+    editActive = false;
+    activeEdge = -1;
+}
+
+int wrapEdge(int c)
+{
+    if (c >= edgeCount)
+        return 0;
+    if (c < 0)
+        return edgeCount - 1;
+    return c;
+}
+
+// Tab (step +1) and the backward keys (step -1): send the edit in progress,
+// then select the next edge that has a joint and begin a keyboard edit on it.
+void moveSelection(int step)
+{
+    if (editActive)
+        commitEdit();
+    int c = wrapEdge(currentEdge + step);
+    for (int visited = 0; edgeJoint[c] == -1 && visited < edgeCount; visited++)
+        c = wrapEdge(c + step);
+    currentEdge = c;
+    activeEdge = c;
+    keyboardSelect = true;
+    editActive = true;
+}
+
+}  // namespace
+
 bool handleKey(int key)
 {
-    const int code = key & 0xff;
-    return code == 27 || code == 113 || code == 81;
+    // Only the low byte counts: the window toolkit puts modifier state and
+    // key-symbol pages in the higher bits.
+    switch (key & 0xff) {
+        case 27:   // Esc
+        case 113:  // q
+        case 81:   // Q
+            // An edit in progress is not sent.
+            return true;
+        case 43:  // +
+        case 61:  // =, the + key without shift
+            adjustCurrentJoint(true);
+            break;
+        case 45:  // -
+            adjustCurrentJoint(false);
+            break;
+        case 13:  // Enter
+            finishEdit();
+            break;
+        case 9:  // Tab
+            moveSelection(1);
+            break;
+        case 8:    // Backspace
+        case 96:   // backquote
+        case 126:  // tilde
+            moveSelection(-1);
+            break;
+        case 70:   // F
+        case 102:  // f
+            toggleFloorGrid();
+            break;
+        case 85:   // U
+        case 117:  // u
+            moveFloorGrid(true);
+            break;
+        case 68:   // D
+        case 100:  // d
+            moveFloorGrid(false);
+            break;
+        case 99:  // c
+        case 67:  // C
+            reconnectLink();
+            break;
+        default:  // any other key, and -1 for none
+            break;
+    }
+    return false;
 }

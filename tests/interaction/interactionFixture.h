@@ -1,0 +1,79 @@
+// Start state shared by the interaction tests: the figure's tables, the
+// interaction state as the program starts, and helpers for the mouse.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <opencv2/core.hpp>
+
+#include "figure/figureTables.h"
+#include "figure/poseSolver.h"
+#include "interaction/interactionState.h"
+#include "interaction/mouseHandler.h"
+#include "view/canvas.h"
+#include "view/floorGrid.h"
+#include "view/frameRenderer.h"
+#include "view/projection.h"
+
+// Restores the figure tables and the interaction state to their start values.
+inline void resetInteraction()
+{
+    initFigureTables();
+    activeEdge = -1;
+    editActive = false;
+    keyboardSelect = false;
+    lastMouseX = 0;
+    currentEdge = 0;
+}
+
+// Puts every figure point far outside the window, so that the only lines near
+// the pointer are those a test places itself.
+inline void clearScreenPoints()
+{
+    screenPoints.setTo(cv::Scalar(-10000));
+}
+
+inline void placePoint(int point, double x, double y)
+{
+    screenPoints.at<double>(point, 0) = x;
+    screenPoints.at<double>(point, 1) = y;
+}
+
+inline void moveTo(int x, int y)
+{
+    onMouse(mouseMoveEvent, x, y, 0, nullptr);
+}
+
+inline void pressAt(int x, int y)
+{
+    onMouse(leftButtonDownEvent, x, y, 0, nullptr);
+}
+
+inline void releaseAt(int x, int y)
+{
+    onMouse(leftButtonUpEvent, x, y, 0, nullptr);
+}
+
+// The canvases and the floor grid as start-up leaves them.
+inline void setUpCanvases()
+{
+    frameCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
+    gridCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
+    gridShown = true;
+    buildFloorGrid();
+}
+
+// One pass of the frame loop without the servo read and the window: pose the
+// figure and draw it, which fills screenPoints and moves currentEdge.
+inline void drawFrame()
+{
+    refreshDerivedJoints();
+    poseFigure();
+    renderFrame();
+}
+
+// The window pixel the hit test makes of point p (truncated toward zero).
+inline cv::Point pixelOf(int p)
+{
+    return {static_cast<int>(screenPoints.at<double>(p, 0)), static_cast<int>(screenPoints.at<double>(p, 1))};
+}

@@ -1,0 +1,259 @@
+// The key dispatch and the effect of each key on the edit state, the joints
+// and the floor grid. Nothing here reaches the script server (the link is
+// down); the keys that send or reconnect are tested against a server in
+// linkedEditTest.cpp.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "interaction/keyCommands.h"
+#include "interactionFixture.h"
+#include "link/scriptLink.h"
+#include "view/canvas.h"
+#include "view/floorGrid.h"
+
+namespace {
+
+class KeyCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetInteraction();
+        clearScreenPoints();
+        linkUp = false;
+        gridCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
+        gridShown = true;
+        buildFloorGrid();
+    }
+};
+
+double gridRow0Y()
+{
+    return floorGridPoints.empty() ? NAN : floorGridPoints.at<double>(0, 1);
+}
+
+// What a key can change, observed from outside.
+struct Observed {
+    bool quit;
+    int angle5;
+    int current;
+    int active;
+    bool edit;
+    bool grid;
+    double gridY;
+};
+
+enum Command { quitKey, increaseKey, decreaseKey, finishKey, forwardKey, backwardKey, gridKey, upKey, downKey, noKey };
+
+TEST_F(KeyCommands, DispatchOnTheLowEightBits)
+{
+    const struct {
+        int code;
+        Command command;
+    } keys[] = {
+        {27, quitKey},   {113, quitKey},  {81, quitKey},    {43, increaseKey}, {61, increaseKey},  {45, decreaseKey},
+        {13, finishKey}, {9, forwardKey}, {8, backwardKey}, {96, backwardKey}, {126, backwardKey}, {70, gridKey},
+        {102, gridKey},  {85, upKey},     {117, upKey},     {68, downKey},     {100, downKey},     {-1, noKey},
+        {0, noKey},      {10, noKey},     {32, noKey},      {97, noKey},       {71, noKey},        {255, noKey},
+        {44, noKey},     {0x2b00, noKey},
+    };
+    for (const auto& k : keys) {
+        for (int high : {0, 0x100, 0x120000}) {
+            const int code = k.code == -1 ? -1 : (k.code | high);
+            SetUp();
+            // A keyboard edit of edge 5 (joint 5, stored 30) is in progress.
+            currentEdge = activeEdge = 5;
+            editActive = keyboardSelect = true;
+            const double y0 = gridRow0Y();
+
+            const bool quit = handleKey(code);
+            const Observed seen = {quit, jointAngle[5], currentEdge, activeEdge, editActive, gridShown, gridRow0Y()};
+
+            Observed want = {false, 30, 5, 5, true, true, y0};
+            switch (k.command) {
+                case quitKey:
+                    want.quit = true;
+                    break;
+                case increaseKey:
+                    want.angle5 = 31;
+                    break;
+                case decreaseKey:
+                    want.angle5 = 29;
+                    break;
+                case finishKey:
+                    want.edit = false;
+                    want.active = -1;
+                    break;
+                case forwardKey:
+                    want.current = want.active = 6;
+                    break;
+                case backwardKey:
+                    want.current = want.active = 4;
+                    break;
+                case gridKey:
+                    want.grid = false;
+                    break;
+                case upKey:
+                    want.gridY = y0 - 1;
+                    break;
+                case downKey:
+                    want.gridY = y0 + 1;
+                    break;
+                case noKey:
+                    break;
+            }
+            SCOPED_TRACE(testing::Message() << "key code " << code);
+            EXPECT_EQ(seen.quit, want.quit);
+            EXPECT_EQ(seen.angle5, want.angle5);
+            EXPECT_EQ(seen.current, want.current);
+            EXPECT_EQ(seen.active, want.active);
+            EXPECT_EQ(seen.edit, want.edit);
+            EXPECT_EQ(seen.grid, want.grid);
+            EXPECT_EQ(seen.gridY, want.gridY);
+        }
+    }
+}
+
+TEST_F(KeyCommands, PlusActsOnEdgeZeroAtStartAndBeginsAKeyboardEdit)
+{
+    EXPECT_FALSE(handleKey('+'));
+    EXPECT_EQ(jointAngle[0], 1);
+    EXPECT_TRUE(editActive);
+    EXPECT_TRUE(keyboardSelect);
+    EXPECT_EQ(activeEdge, 0);
+    EXPECT_EQ(currentEdge, 0);
+}
+
+TEST_F(KeyCommands, PlusAndMinusActOnCurrentEdgeNotActiveEdge)
+{
+    currentEdge = 5;  // the red label
+    activeEdge = 3;   // say, hovered meanwhile
+    handleKey('-');
+    EXPECT_EQ(jointAngle[5], 29);
+    EXPECT_EQ(jointAngle[3], 90);
+    EXPECT_EQ(activeEdge, 5);
+    EXPECT_TRUE(editActive);
+    EXPECT_TRUE(keyboardSelect);
+}
+
+TEST_F(KeyCommands, LimitsAndWraps)
+{
+    // edge, start stored angle, key, stored angle after it, whether it began an edit
+    const struct {
+        int edge;
+        int start;
+        int key;
+        int expected;
+        bool edits;
+    } cases[] = {
+        {3, 90, '+', 90, false},  {3, 89, '+', 90, true},     {3, 90, '-', 89, true},    {2, -89, '-', -89, false},
+        {6, 0, '=', 0, false},    {12, -30, '-', -30, false}, {31, 359, '+', 0, false},  {31, 0, '-', 359, false},
+        {32, 359, '=', 0, false}, {33, 0, '-', 359, false},   {33, 358, '+', 359, true}, {31, 1, '-', 0, true},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        currentEdge = c.edge;
+        const int j = edgeJoint[c.edge];
+        jointAngle[j] = c.start;
+        handleKey(c.key);
+        SCOPED_TRACE(testing::Message() << "edge " << c.edge << " at " << c.start << ", key " << char(c.key));
+        EXPECT_EQ(jointAngle[j], c.expected);
+        EXPECT_EQ(editActive, c.edits);
+        EXPECT_EQ(keyboardSelect, c.edits);
+        EXPECT_EQ(activeEdge, c.edits ? c.edge : -1);
+    }
+}
+
+TEST_F(KeyCommands, DuringAMouseEditAStepMakesItAKeyboardEditAWrapDoesNot)
+{
+    currentEdge = activeEdge = 31;
+    editActive = true;
+    jointAngle[24] = 359;
+    handleKey('+');
+    EXPECT_EQ(jointAngle[24], 0);
+    EXPECT_TRUE(editActive);
+    EXPECT_FALSE(keyboardSelect) << "still a mouse edit";
+
+    handleKey('+');
+    EXPECT_EQ(jointAngle[24], 1);
+    EXPECT_TRUE(editActive);
+    EXPECT_TRUE(keyboardSelect);
+    EXPECT_EQ(activeEdge, 31);
+}
+
+TEST_F(KeyCommands, SelectionCyclesOverEdgesWithAJoint)
+{
+    int start[pointCount];
+    std::copy(jointAngle, jointAngle + pointCount, start);
+    const std::vector<int> forward = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 31, 32, 33, 0};
+    for (int e : forward) {
+        handleKey('\t');
+        EXPECT_EQ(currentEdge, e);
+        EXPECT_EQ(activeEdge, e);
+        EXPECT_TRUE(editActive);
+        EXPECT_TRUE(keyboardSelect);
+    }
+    for (int key : {8, int('`'), int('~')}) {
+        SetUp();
+        for (auto e = forward.rbegin() + 1; e != forward.rend(); ++e) {
+            handleKey(key);
+            EXPECT_EQ(currentEdge, *e) << "key " << key;
+            EXPECT_EQ(activeEdge, *e) << "key " << key;
+        }
+        handleKey(key);
+        EXPECT_EQ(currentEdge, 0) << "key " << key;
+    }
+    EXPECT_TRUE(std::equal(jointAngle, jointAngle + pointCount, start)) << "a selection changes no angle";
+}
+
+TEST_F(KeyCommands, EnterEndsAnEditOnlyWhenOneIsInProgress)
+{
+    activeEdge = 7;  // hovered, no edit
+    handleKey('\r');
+    EXPECT_EQ(activeEdge, 7);
+    EXPECT_FALSE(editActive);
+
+    handleKey('\t');
+    handleKey('\r');
+    EXPECT_FALSE(editActive);
+    EXPECT_FALSE(keyboardSelect);
+    EXPECT_EQ(activeEdge, -1);
+    EXPECT_EQ(currentEdge, 1);
+}
+
+TEST_F(KeyCommands, QuitLeavesAnEditAsItIs)
+{
+    handleKey('+');
+    EXPECT_TRUE(handleKey(27));
+    EXPECT_TRUE(editActive);
+    EXPECT_TRUE(keyboardSelect);
+    EXPECT_EQ(jointAngle[0], 1);
+}
+
+TEST_F(KeyCommands, GridKeysShowHideAndMoveTheGrid)
+{
+    const cv::Mat points = floorGridPoints.clone();
+    const cv::Mat canvas = gridCanvas.clone();
+    ASSERT_FALSE(points.empty());
+
+    handleKey('f');
+    EXPECT_FALSE(gridShown);
+    handleKey('u');  // moves while hidden
+    ASSERT_EQ(floorGridPoints.rows, 255);
+    for (int r = 0; r < 255; r++)
+        ASSERT_EQ(floorGridPoints.at<double>(r, 1), points.at<double>(r, 1) - 1) << "row " << r;
+    EXPECT_GT(cv::norm(gridCanvas, canvas, cv::NORM_INF), 0) << "the background is drawn again";
+    handleKey('F');
+    EXPECT_TRUE(gridShown);
+
+    handleKey('D');
+    handleKey('U');
+    handleKey('d');
+    EXPECT_EQ(cv::norm(floorGridPoints, points, cv::NORM_INF), 0);
+    EXPECT_EQ(cv::norm(gridCanvas, canvas, cv::NORM_INF), 0);
+}
+
+}  // namespace
