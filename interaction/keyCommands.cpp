@@ -2,6 +2,7 @@
 
 #include "figure/jointTables.h"
 #include "interaction/interactionState.h"
+#include "interaction/jointStep.h"
 #include "link/scriptLink.h"
 #include "link/servoLink.h"
 #include "view/floorGrid.h"
@@ -28,18 +29,13 @@ void commitEdit()
 void adjustCurrentJoint(bool up)
 {
     const int edge = editActive && activeEdge >= 0 ? activeEdge : currentEdge;
-    const int j = edgeJoint[edge];
-    if (j == -1)
+    if (edgeJoint[edge] == -1)
         return;
-    const bool canStep = up ? jointAngle[j] + 90 < jointHigh[j] : jointAngle[j] + 90 > jointLow[j];
-    if (canStep) {
-        jointAngle[j] += up ? 1 : -1;
+    if (stepJoint(edge, up)) {
         keyboardSelect = true;
         currentEdge = edge;
         activeEdge = edge;
         editActive = true;
-    } else if (isViewRotationEdge(edge)) {
-        jointAngle[j] = up ? 0 : 359;
     }
 }
 

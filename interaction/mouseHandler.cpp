@@ -4,6 +4,7 @@
 
 #include "figure/jointTables.h"
 #include "interaction/interactionState.h"
+#include "interaction/jointStep.h"
 #include "link/servoLink.h"
 #include "view/projection.h"
 
@@ -50,23 +51,6 @@ int edgeUnderPointer(int x, int y)
     return -1;
 }
 
-// One unit up or down for the joint of edge e. At the end of its range a
-// view-rotation joint wraps round; a servo joint stays where it is.
-void stepJoint(int e, int j, bool up)
-{
-    if (up) {
-        if (jointAngle[j] + 90 < jointHigh[j])
-            jointAngle[j]++;
-        else if (isViewRotationEdge(e))
-            jointAngle[j] = 0;
-    } else {
-        if (jointAngle[j] + 90 > jointLow[j])
-            jointAngle[j]--;
-        else if (isViewRotationEdge(e))
-            jointAngle[j] = 359;
-    }
-}
-
 }  // namespace
 
 void onMouse(int event, int x, int y, int, void*)
@@ -88,7 +72,7 @@ void onMouse(int event, int x, int y, int, void*)
         case mouseMoveEvent:
             // One unit per event, whatever the distance; only x counts.
             if (editActive && j != -1 && x != lastMouseX)
-                stepJoint(e, j, x > lastMouseX);
+                stepJoint(e, x > lastMouseX);
             lastMouseX = x;
             break;
         case leftButtonUpEvent:
