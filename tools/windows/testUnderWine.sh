@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Builds the controller link and its tests for 64-bit Windows with the
+# mingw-w64 cross compiler (statically linked), and runs those tests under
+# wine, on this machine's loopback.
+#
+#   testUnderWine.sh [build|run|all] BUILD_DIR
+#
+#   build  GoogleTest and the link's tests for Windows, and the wine prefix
+#   run    the Windows tests under wine (they use port 8080 of 127.0.0.1)
+#   all    both (the default)
+#
+# BUILD_DIR holds everything: googletest/ and googletest-install/ (GoogleTest
+# from Debian's googletest sources, built for Windows), poseling/ (the cross
+# build, configured with POSELING_LINK_ONLY) and wineprefix/.
+#
+# Exit code: 0 when every test passed, 1 on any failure, 77 when the cross
+# compiler or wine is missing (a skip), except under CI (CI set) or with
+# POSELING_REQUIRE_WINDOWS=1, where that is a failure too.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+# shellcheck source=wineEnv.sh
+source "$here/wineEnv.sh"
+
+mode=all
+case "${1:-}" in
+build | run | all) mode=$1; shift ;;
+esac
+if [ $# -ne 1 ]; then
+    echo "usage: $0 [build|run|all] BUILD_DIR" >&2
+    exit 2
+fi
+mkdir -p "$1"
+buildDir=$(cd "$1" && pwd)
+gtestBuild=$buildDir/googletest
+gtestPrefix=$buildDir/googletest-install
+crossBuild=$buildDir/poseling
+winePrefix=$buildDir/wineprefix
+gtestSources=${POSELING_GTEST_SOURCES:-/usr/src/googletest}
+jobs=${POSELING_JOBS:-$(nproc)}
+
+missing() {
+    echo "$1"
+    if [ -n "${CI:-}" ] || [ "${POSELING_REQUIRE_WINDOWS:-0}" = 1 ]; then
+        echo "The Windows tests are required here: failing."
+        exit 1
+    fi
+    echo "Skipping the Windows build and tests (tools/setup.sh installs what they need)."
+    exit 77
+}
+
+command -v "$mingwCompiler" >/dev/null 2>&1 ||
+    missing "No $mingwCompiler (Debian package g++-mingw-w64-x86-64-posix)."
+findWine || missing "No wine (Debian package wine64)."
+[ -f "$gtestSources/CMakeLists.txt" ] ||
+    missing "No GoogleTest sources in $gtestSources (Debian package googletest)."
+
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+
+buildGoogleTest() {
+    [ -f "$gtestPrefix/lib/cmake/GTest/GTestConfig.cmake" ] && return 0
+    echo "== GoogleTest for Windows"
+    # gtest_disable_pthreads: GoogleTest then uses the Windows thread API
+    # itself, as it does with Microsoft's compiler.
+    cmake -S "$gtestSources" -B "$gtestBuild" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON \
+        -DCMAKE_INSTALL_PREFIX="$gtestPrefix" >"$buildDir/googletest.log" ||
+        { cat "$buildDir/googletest.log"; return 1; }
+    cmake --build "$gtestBuild" -j "$jobs" >>"$buildDir/googletest.log" ||
+        { cat "$buildDir/googletest.log"; return 1; }
+    cmake --install "$gtestBuild" >>"$buildDir/googletest.log"
+}
+
+buildLink() {
+    echo "== The link and its tests for Windows"
+    # The tests of each test program are listed by running it under wine when
+    # ctest starts (PRE_TEST) rather than right after it is linked, where the
+    # compiler's load beside it could make the listing miss its time limit.
+    cmake -S "$root" -B "$crossBuild" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOSELING_LINK_ONLY=ON \
+        -DCMAKE_FIND_ROOT_PATH="$gtestPrefix" \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=$here/wineRun.sh;$winePrefix" \
+        -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >"$buildDir/configure.log" ||
+        { cat "$buildDir/configure.log"; return 1; }
+    cmake --build "$crossBuild" -j "$jobs"
+    # Creating the wine prefix takes a while and needs no port: done here.
+    useWinePrefix "$winePrefix"
+    bootWinePrefix
+}
+
+runTests() {
+    echo "== The link's tests under wine"
+    [ -f "$crossBuild/CTestTestfile.cmake" ] || { echo "Not built: run '$0 build $buildDir' first."; exit 1; }
+    useWinePrefix "$winePrefix"
+    bootWinePrefix
+    startWineServer
+    local status=0
+    # Listing the tests runs each test program under wine within a few
+    # seconds, and the list is kept until the program changes; a listing that
+    # ran out of time on a loaded machine gets one more try.
+    (cd "$crossBuild" && { ctest -N >/dev/null 2>&1 || ctest -N >/dev/null; }) || status=1
+    (cd "$crossBuild" && ctest --output-on-failure --no-tests=error --timeout 120) || status=1
+    stopWineServer
+    return $status
+}
+
+# Each step on its own line, so that set -e holds inside it.
+if [ "$mode" != run ]; then
+    buildGoogleTest
+    buildLink
+fi
+if [ "$mode" != build ]; then
+    runTests
+fi
