@@ -27,6 +27,18 @@ bool windowClosed()
     return cv::getWindowProperty(windowTitle, cv::WND_PROP_VISIBLE) < 1;
 }
 
+// The key pressed during the 10-millisecond wait, or -1. The X11 toolkits
+// report a key that stands for no character (Insert, Select, a keyboard's
+// Search key, ...) by its key symbol, 0xff63 for Insert, whose low byte would
+// read as c; cv::waitKey keeps only that byte, so the full code is taken and
+// such a key counts as none. Characters keep their code, and modifier bits
+// above the second byte stay for the key dispatch to ignore.
+int waitForKey()
+{
+    const int key = cv::waitKeyEx(10);
+    return key != -1 && (key & 0xff00) != 0 ? -1 : key;
+}
+
 }  // namespace
 
 int main()
@@ -54,7 +66,7 @@ int main()
         poseFigure();
         renderFrame();
         cv::imshow(windowTitle, frameCanvas);
-        const int key = cv::waitKey(10);
+        const int key = waitForKey();
         if (handleKey(key) || windowClosed())
             break;
     }

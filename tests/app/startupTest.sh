@@ -19,7 +19,13 @@ fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; exit 1; }
 
 window=$(timeout 20 xdotool search --sync --name '^Poseling JD$' | head -n 1)
 [ -n "$window" ] || fail "no window titled Poseling JD"
-geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+# Before its first frame the window is a small placeholder; then it takes the
+# frame's size.
+for _ in $(seq 50); do
+    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+    [ "$geometry" = "550x400" ] && break
+    sleep 0.1
+done
 [ "$geometry" = "550x400" ] || fail "window is $geometry, not 550x400"
 
 # Keys reach the window only once it has the focus: click into it first.

@@ -1,0 +1,20 @@
+// The end-to-end tests share one display per test program: a virtual X
+// server of their own when DISPLAY is unset, ended when the tests are done.
+#include <gtest/gtest.h>
+
+#include "xDisplay.h"
+
+namespace {
+
+struct testDisplayEnvironment : ::testing::Environment {
+    void TearDown() override { closeTestDisplay(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new testDisplayEnvironment);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,156 @@
+// The keys in the real window, as the X server delivers them after a click
+// has given the window the focus: + and -, the selection cycle, Enter, the
+// floor grid keys and Esc.
+#include "programTest.h"
+#include "xInput.h"
+
+namespace {
+
+using keysTest = programTest;
+
+std::vector<std::string> otherThanReadAll(const std::vector<std::string>& lines, std::size_t from = 0)
+{
+    std::vector<std::string> others;
+    for (std::size_t i = from; i < lines.size(); i++)
+        if (lines[i] != readAllCommand)
+            others.push_back(lines[i]);
+    return others;
+}
+
+std::string servoLine(int port, int position)
+{
+    return "Servo(d" + std::to_string(port) + "," + std::to_string(position) + ")";
+}
+
+// A keyboard edit of the edge: its line and label red and large.
+figureState keyboardEdit(figureState state, int edge)
+{
+    state.activeEdge = edge;
+    state.currentEdge = edge;
+    state.keyboardSelect = true;
+    return state;
+}
+
+TEST_F(keysTest, keysAdjustSelectSendShowAndMoveTheGridAndEscSendsNothing)
+{
+    startServer();
+    startProgram();
+    ASSERT_TRUE(firstFrameIs({}));
+    clickEmptySpot();
+
+    // The right thigh (edge 10, servo d12) hovered, then the pointer leaves:
+    // its label stays red, small.
+    const int edge = 10, port = 12;
+    pointAt(window, edgeMiddle({}, edge));
+    figureState idle;
+    idle.currentEdge = edge;
+    idle.activeEdge = edge;
+    ASSERT_TRUE(showsFrame(idle));
+    pointAt(window, emptySpot);
+    idle.activeEdge = -1;
+    ASSERT_TRUE(showsFrame(idle));
+
+    // + and = add a degree, - takes one off; the edit stops the reads.
+    int position = 90;
+    for (const auto& [key, step] :
+         std::vector<std::pair<std::string, int>>{{"plus", 1}, {"plus", 1}, {"minus", -1}, {"equal", 1}}) {
+        typeKey(key);
+        position += step;
+        figureState edited = idle;
+        edited.positions[port] = position;
+        ASSERT_TRUE(showsFrame(keyboardEdit(edited, edge))) << "after " << key;
+    }
+    const std::size_t linesInEdit = settledLineCount();
+    figureState edited = keyboardEdit(idle, edge);
+    edited.positions[port] = 92;
+    EXPECT_TRUE(keepsShowing(edited, 0.2));
+    EXPECT_EQ(linesSent().size(), linesInEdit) << "the servos were read during an edit";
+
+    // Enter sends the edit once; the reads go on.
+    typeKey("Return");
+    ASSERT_TRUE(eventually([&] { return linesSent().size() >= linesInEdit + 3; }));
+    EXPECT_EQ(otherThanReadAll(linesSent(), linesInEdit), std::vector<std::string>{servoLine(port, 92)});
+    idle.positions[port] = 92;
+    ASSERT_TRUE(showsFrame(idle));
+
+    // Tab runs through the limbs and the three view axes back to the thigh;
+    // every Tab after the first sends the edge it leaves, if it is a servo.
+    // Backspace, and the backquote and tilde keys, run the same way back.
+    // Meanwhile no read goes out.
+    const std::size_t linesBeforeCycle = linesSent().size();
+    const int cycle[19] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 31, 32, 33};
+    const int servoOfEdge[19] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 16, 17, 18, -1, -1, -1};
+    const int startPosition[19] = {90, 90, 1, 180, 150, 120, 90, 30, 60, 90, 92, 90, 90, 90, 90, 90, 0, 0, 0};
+    std::vector<std::string> expectedSends;
+    const std::string backwardKeys[3] = {"BackSpace", "grave", "asciitilde"};
+    for (const int step : {1, -1}) {
+        for (int n = 1; n <= 19; n++) {
+            const int from = (10 + step * (n - 1) + 19) % 19;
+            const int to = (10 + step * n + 19) % 19;
+            const std::string key = step > 0 ? "Tab" : backwardKeys[n % 3];
+            typeKey(key);
+            ASSERT_TRUE(showsFrame(keyboardEdit(idle, cycle[to]))) << key << ", step " << n;
+            if ((step < 0 || n > 1) && servoOfEdge[from] >= 0)
+                expectedSends.push_back(servoLine(servoOfEdge[from], startPosition[from]));
+        }
+    }
+    typeKey("Return");
+    expectedSends.push_back(servoLine(port, 92));
+    ASSERT_TRUE(eventually([&] { return otherThanReadAll(linesSent(), linesBeforeCycle).size() >= 31; }));
+    // Reads until the first Tab arrived, then the sends one after another.
+    const std::vector<std::string> lines = linesSent();
+    std::size_t first = linesBeforeCycle;
+    while (first < lines.size() && lines[first] == readAllCommand)
+        first++;
+    ASSERT_LE(first + expectedSends.size(), lines.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + first, lines.begin() + first + expectedSends.size()),
+              expectedSends);
+
+    // F hides and shows the grid, U and D move it a pixel up and down.
+    for (const auto& [key, shown, up] : std::vector<std::tuple<std::string, bool, int>>{
+             {"f", false, 0}, {"F", true, 0}, {"u", true, 1}, {"U", true, 2}, {"d", true, 1}, {"D", true, 0}}) {
+        typeKey(key);
+        figureState grid = idle;
+        grid.gridShown = shown;
+        grid.gridMovesUp = up;
+        ASSERT_TRUE(showsFrame(grid)) << "after " << key;
+    }
+
+    // Esc during an edit ends the program; the edit is not sent.
+    const std::size_t sendsBeforeEsc = otherThanReadAll(linesSent()).size();
+    typeKey("plus");
+    figureState last = keyboardEdit(idle, edge);
+    last.positions[port] = 93;
+    ASSERT_TRUE(showsFrame(last));
+    typeKey("Escape");
+    EXPECT_TRUE(endsWithExitCode0());
+    EXPECT_EQ(otherThanReadAll(linesSent()).size(), sendsBeforeEsc);
+    EXPECT_TRUE(sentWholeLines());
+    EXPECT_EQ(output(), helpText + connectedLine);
+}
+
+// Keys that stand for no character reach the program with codes whose low
+// byte is that of a command key: Insert's is that of c, Select's that of the
+// backquote, the Search key's that of Esc. None of them may act.
+TEST_F(keysTest, keysWithoutACharacterDoNothing)
+{
+    startServer();
+    startProgram();
+    ASSERT_TRUE(firstFrameIs({}));
+    clickEmptySpot();
+    for (const char* key : {"Insert", "Select", "Mode_switch", "XF86Launch3", "XF86Search", "Prior", "Left"}) {
+        SCOPED_TRACE(key);
+        typeKey(key);
+        ASSERT_TRUE(keepsShowing({}, 0.15));
+        ASSERT_FALSE(waitForExit(program, 0)) << "the program quit";
+    }
+    EXPECT_EQ(output(), helpText + connectedLine);
+    EXPECT_EQ(connectionsAccepted(), 1) << "a key reconnected";
+
+    typeKey("q");
+    EXPECT_TRUE(endsWithExitCode0());
+    for (const std::string& line : linesSent())
+        EXPECT_EQ(line, readAllCommand);
+}
+
+}  // namespace

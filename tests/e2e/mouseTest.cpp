@@ -1,0 +1,142 @@
+// The mouse in the real window: hovering highlights the line under the
+// pointer, dragging changes its joint one degree per pointer move, and the
+// release sends the new position to the script server.
+#include <algorithm>
+
+#include "programTest.h"
+#include "xInput.h"
+
+namespace {
+
+using mouseTest = programTest;
+
+int countOf(const std::vector<std::string>& lines, const std::string& line)
+{
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+std::vector<std::string> otherThanReadAll(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> others;
+    for (const std::string& line : lines)
+        if (line != readAllCommand)
+            others.push_back(line);
+    return others;
+}
+
+figureState hovering(int edge, figureState state = {})
+{
+    state.activeEdge = edge;
+    state.currentEdge = edge;
+    return state;
+}
+
+bool isRed(const cv::Mat& frame, cv::Point at)
+{
+    return frame.at<cv::Vec3b>(at) == cv::Vec3b(0, 0, 255);
+}
+
+TEST_F(mouseTest, hoverTurnsTheLineRedWithItsLabelLargeWhereTheViewPutsIt)
+{
+    startProgram();
+    ASSERT_TRUE(firstFrameIs({}));
+
+    // A leg, an arm and the axis indicator's X line.
+    for (const int edge : {13, 4, 31}) {
+        SCOPED_TRACE("edge " + std::to_string(edge));
+        const cv::Point middle = edgeMiddle({}, edge);
+        pointAt(window, middle);
+        ASSERT_TRUE(showsFrame(hovering(edge)));
+        const cv::Mat shown = captureWindow(window);
+        EXPECT_TRUE(isRed(shown, middle)) << "the line under the pointer is not red";
+        cv::Mat labelRed;
+        cv::inRange(shown(largeLabelBox(hovering(edge), edge)), cv::Scalar(0, 0, 255), cv::Scalar(0, 0, 255), labelRed);
+        EXPECT_GT(cv::countNonZero(labelRed), 40) << "no large red label beside the line's end";
+
+        // Off the figure: the line is drawn plain again, and its label stays
+        // red but small, as the edge that + and - act on.
+        pointAt(window, emptySpot);
+        figureState left;
+        left.currentEdge = edge;
+        ASSERT_TRUE(showsFrame(left));
+    }
+
+    // A torso line has no joint: it never turns red.
+    pointAt(window, edgeMiddle({}, 17));
+    figureState torso;
+    torso.currentEdge = 31;
+    EXPECT_TRUE(keepsShowing(torso, 0.3));
+}
+
+TEST_F(mouseTest, dragChangesTheJointPerMoveAndTheReleaseSendsOneServoLine)
+{
+    startServer();
+    startProgram();
+    ASSERT_TRUE(firstFrameIs({}));
+
+    // The left thigh: edge 13, servo d16, at position 90.
+    const int edge = 13, port = 16;
+    const cv::Point middle = edgeMiddle({}, edge);
+    pointAt(window, middle);
+    ASSERT_TRUE(showsFrame(hovering(edge)));
+
+    // Each move one pixel to the right adds one degree.
+    const int moves = 5;
+    pressLeftButton();
+    std::size_t linesAtPress = 0;
+    for (int k = 1; k <= moves; k++) {
+        pointAt(window, {middle.x + k, middle.y});
+        figureState dragged = hovering(edge);
+        dragged.positions[port] = 90 + k;
+        ASSERT_TRUE(showsFrame(dragged)) << "after move " << k;
+        if (k == 1)
+            linesAtPress = linesSent().size();  // every read that came before the edit has been answered
+    }
+
+    // While the button is held, nothing reaches the server and the figure
+    // keeps the dragged angle.
+    figureState held = hovering(edge);
+    held.positions[port] = 90 + moves;
+    EXPECT_TRUE(keepsShowing(held, 0.3));
+    EXPECT_EQ(linesSent().size(), linesAtPress) << "sent while the button was held";
+
+    // The release sends one Servo line with CR LF, then the reads go on.
+    releaseLeftButton();
+    ASSERT_TRUE(eventually([&] { return linesSent().size() >= linesAtPress + 4; }));
+    std::vector<std::string> lines = linesSent();
+    EXPECT_EQ(lines[linesAtPress], "Servo(d16,95)");
+    EXPECT_EQ(otherThanReadAll(lines), std::vector<std::string>{"Servo(d16,95)"});
+    const std::string bytes = bytesSent();
+    EXPECT_NE(bytes.find(readAllCommand + "\r\nServo(d16,95)\r\n" + readAllCommand + "\r\n"), std::string::npos)
+        << "the Servo line is not a line of its own ended by CR LF";
+    EXPECT_NE(simulatorOutput().find("Servo(d16,95)\n"), std::string::npos) << "the simulator did not get it";
+    // The robot now reports the new position, and the line stays highlighted
+    // until the pointer moves again.
+    EXPECT_TRUE(showsFrame(held));
+
+    // Dragging left takes degrees off.
+    pressLeftButton();
+    for (int k = 1; k <= 2; k++) {
+        pointAt(window, {middle.x + moves - k, middle.y});
+        figureState dragged = hovering(edge);
+        dragged.positions[port] = 90 + moves - k;
+        ASSERT_TRUE(showsFrame(dragged)) << "after move " << k << " to the left";
+    }
+    releaseLeftButton();
+    ASSERT_TRUE(eventually([&] { return countOf(linesSent(), "Servo(d16,93)") == 1; }));
+
+    // q during a drag ends the program at once; the edit is not sent.
+    pressLeftButton();
+    pointAt(window, {middle.x + moves, middle.y});
+    figureState last = hovering(edge);
+    last.positions[port] = 94;
+    ASSERT_TRUE(showsFrame(last));
+    typeKey("q");
+    EXPECT_TRUE(endsWithExitCode0());
+    releaseLeftButton();
+    EXPECT_EQ(otherThanReadAll(linesSent()), (std::vector<std::string>{"Servo(d16,95)", "Servo(d16,93)"}));
+    EXPECT_TRUE(sentWholeLines());
+    EXPECT_EQ(output(), helpText + connectedLine);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include "programTest.h"
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <thread>
+
+#include "xInput.h"
+
+namespace {
+
+std::string readAllText(bool label)
+{
+    std::string text = "GetServo(d0)";
+    for (int port = 1; port < 24; port++)
+        text += (label && port == 1 ? " + \",\"+GetServo(d" : "+\",\"+GetServo(d") + std::to_string(port) + ")";
+    return label ? text + " caused:" : text;
+}
+
+using pollClock = std::chrono::steady_clock;
+
+pollClock::time_point after(double seconds)
+{
+    return pollClock::now() + std::chrono::duration_cast<pollClock::duration>(std::chrono::duration<double>(seconds));
+}
+
+bool sameImage(const cv::Mat& a, const cv::Mat& b)
+{
+    return !a.empty() && a.size() == b.size() && a.type() == b.type() && cv::norm(a, b, cv::NORM_INF) == 0;
+}
+
+bool blank(const cv::Mat& image)
+{
+    if (image.empty())
+        return true;
+    const cv::Vec3b first = image.at<cv::Vec3b>(0, 0);
+    for (int y = 0; y < image.rows; y++)
+        for (int x = 0; x < image.cols; x++)
+            if (image.at<cv::Vec3b>(y, x) != first)
+                return false;
+    return true;
+}
+
+}  // namespace
+
+const std::string helpText = readWholeFile(HELP_TEXT_PATH);
+const std::string connectedLine = "Connected to the EZ-Builder.\n";
+const std::string reconnectedLine = "Connected to EZ-Builder.\n";
+const std::string notConnectedLine = "Not Connected to EZ-Builder.   Error Code: -1\n";
+const std::string readAllCommand = readAllText(false);
+const std::string readAllErrorLabel = readAllText(true);
+
+void programTest::SetUp()
+{
+    const std::string problem = openTestDisplay();
+    ASSERT_EQ(problem, "");
+    ASSERT_EQ(helpText.size(), 1592u) << "cannot read " HELP_TEXT_PATH;
+    char pattern[] = "/tmp/poselingE2e.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    workDir = pattern;
+    forgetScriptServerRecords();
+    // The pointer rests outside where the window will open, so that no
+    // line is under it until a test moves it there.
+    Display* display = testDisplay();
+    pointAtScreen(
+        {DisplayWidth(display, DefaultScreen(display)) - 2, DisplayHeight(display, DefaultScreen(display)) - 2});
+}
+
+void programTest::TearDown()
+{
+    stopProcess(program, SIGKILL);
+    stopScriptServer();
+    if (HasFailure()) {
+        std::printf("Output of the program, the simulator and the failed frames are kept in %s\n", workDir.c_str());
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(workDir, ignored);
+}
+
+void programTest::startProgram()
+{
+    program = startProcess({PROGRAM_PATH}, workDir + "/program.out", workDir + "/program.err");
+    ASSERT_GT(program.pid, 0) << "cannot start " PROGRAM_PATH;
+    window = findWindow("Poseling JD", program.pid, 20);
+    ASSERT_NE(window, 0u) << "no window titled Poseling JD; standard error:\n"
+                          << readWholeFile(workDir + "/program.err");
+}
+
+void programTest::startServer(const std::vector<std::string>& simulatorOptions)
+{
+    const std::string problem = startScriptServer(simulatorOptions, workDir);
+    ASSERT_EQ(problem, "");
+}
+
+void programTest::stopServer()
+{
+    stopScriptServer();
+}
+
+std::string programTest::output() const
+{
+    return readWholeFile(workDir + "/program.out");
+}
+
+::testing::AssertionResult programTest::frameMismatch(const cv::Mat& shown, const cv::Mat& expected,
+                                                      const std::string& what)
+{
+    const std::string name = workDir + "/frame" + std::to_string(++savedPictures);
+    cv::imwrite(name + "Expected.png", expected);
+    if (shown.empty())
+        return ::testing::AssertionFailure() << what << ": the window could not be read (" << name << ")";
+    cv::imwrite(name + "Shown.png", shown);
+    if (shown.size() != expected.size())
+        return ::testing::AssertionFailure() << what << ": the window is " << shown.cols << " x " << shown.rows
+                                             << ", the frame " << expected.cols << " x " << expected.rows;
+    cv::Mat difference;
+    cv::absdiff(shown, expected, difference);
+    cv::Mat differs;
+    cv::cvtColor(difference, differs, cv::COLOR_BGR2GRAY);
+    differs = differs > 0;
+    cv::imwrite(name + "Difference.png", differs);
+    return ::testing::AssertionFailure() << what << ": " << cv::countNonZero(differs) << " pixels differ, within "
+                                         << cv::boundingRect(differs) << "; see " << name << "*.png";
+}
+
+::testing::AssertionResult programTest::showsFrame(const figureState& state, double seconds)
+{
+    const cv::Mat expected = expectedFrame(state);
+    const auto end = after(seconds);
+    cv::Mat shown;
+    do {
+        shown = captureWindow(window);
+        if (sameImage(shown, expected))
+            return ::testing::AssertionSuccess();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    } while (pollClock::now() < end);
+    return frameMismatch(shown, expected, "the expected frame did not show");
+}
+
+::testing::AssertionResult programTest::firstFrameIs(const figureState& state, double seconds)
+{
+    // Until the first frame is shown the toolkit shows a small empty window
+    // of its own. The first frame gives the window the frame's size, and
+    // for a few milliseconds the window can show its resized area not yet
+    // painted. The first frame is the first picture that stays for 50 ms,
+    // five turns of the frame loop.
+    const cv::Mat expected = expectedFrame(state);
+    const auto end = after(seconds);
+    cv::Mat shown, candidate;
+    auto candidateSince = pollClock::now();
+    do {
+        shown = captureWindow(window);
+        if (shown.size() != expected.size() || blank(shown)) {
+            candidate.release();
+            continue;
+        }
+        if (!sameImage(shown, candidate)) {
+            candidate = shown;
+            candidateSince = pollClock::now();
+        } else if (pollClock::now() - candidateSince >= std::chrono::milliseconds(50)) {
+            return sameImage(shown, expected) ? ::testing::AssertionSuccess()
+                                              : frameMismatch(shown, expected, "the first frame");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (pollClock::now() < end);
+    return ::testing::AssertionFailure() << "no frame showed; the window stayed " << shown.cols << " x " << shown.rows;
+}
+
+::testing::AssertionResult programTest::keepsShowing(const figureState& state, double seconds)
+{
+    const cv::Mat expected = expectedFrame(state);
+    const auto end = after(seconds);
+    do {
+        const cv::Mat shown = captureWindow(window);
+        if (!sameImage(shown, expected))
+            return frameMismatch(shown, expected, "the frame changed");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (pollClock::now() < end);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult programTest::endsWithExitCode0(double seconds)
+{
+    if (!waitForExit(program, seconds))
+        return ::testing::AssertionFailure() << "the program still runs after " << seconds << " s";
+    if (program.exitCode != 0)
+        return ::testing::AssertionFailure()
+               << "the program ended with exit code " << program.exitCode << "; standard error:\n"
+               << readWholeFile(workDir + "/program.err");
+    return ::testing::AssertionSuccess();
+}
+
+void programTest::clickEmptySpot()
+{
+    pointAt(window, emptySpot);
+    pressLeftButton();
+    releaseLeftButton();
+}
+
+std::vector<std::string> programTest::linesSent()
+{
+    std::vector<std::string> lines;
+    for (const std::string& bytes : bytesSentPerConnection()) {
+        std::size_t start = 0;
+        std::size_t end;
+        // A line still on its way at the end is left for later.
+        while ((end = bytes.find("\r\n", start)) != std::string::npos) {
+            const std::string line = bytes.substr(start, end - start);
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a stray CR or LF in " << line;
+            lines.push_back(line);
+            start = end + 2;
+        }
+    }
+    return lines;
+}
+
+::testing::AssertionResult programTest::sentWholeLines()
+{
+    for (const std::string& bytes : bytesSentPerConnection())
+        if (!bytes.empty() && bytes.compare(bytes.size() - std::min<std::size_t>(2, bytes.size()), 2, "\r\n") != 0)
+            return ::testing::AssertionFailure() << "a connection ended in the middle of a line: " << bytes;
+    return ::testing::AssertionSuccess();
+}
+
+std::size_t programTest::settledLineCount(double quietSeconds)
+{
+    std::size_t bytes = bytesSent().size();
+    auto quietUntil = after(quietSeconds);
+    const auto end = after(5);
+    while (pollClock::now() < quietUntil && pollClock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::size_t now = bytesSent().size();
+        if (now != bytes) {
+            bytes = now;
+            quietUntil = after(quietSeconds);
+        }
+    }
+    return linesSent().size();
+}
+
+bool programTest::eventually(const std::function<bool()>& condition, double seconds)
+{
+    const auto end = after(seconds);
+    for (;;) {
+        if (condition())
+            return true;
+        if (pollClock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}

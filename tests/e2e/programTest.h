@@ -1,0 +1,76 @@
+// The fixture of the end-to-end tests: one run of the real program on the
+// test display, its standard output in a file, its window found by title,
+// and the checks that poll the window's pixels until the expected frame shows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "childProcess.h"
+#include "expectedFrames.h"
+#include "scriptServer.h"
+#include "xDisplay.h"
+
+// What the program prints and sends, written out here on their own.
+extern const std::string helpText;  // the 19 lines of the start, with their blank lines
+extern const std::string connectedLine;
+extern const std::string reconnectedLine;
+extern const std::string notConnectedLine;
+extern const std::string readAllCommand;     // the 24 GetServo terms
+extern const std::string readAllErrorLabel;  // printed before an error answer to it
+
+// A pixel of the window on no line, label or grid point: a click there
+// gives the window the keyboard focus and touches nothing.
+const cv::Point emptySpot(540, 10);
+
+class programTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program and finds its window.
+    void startProgram();
+    // The simulator behind the wire tap, with these options.
+    void startServer(const std::vector<std::string>& simulatorOptions = {});
+    void stopServer();
+
+    std::string output() const;  // the program's standard output so far
+
+    // Polls the window until it shows the frame of that state; on failure the
+    // last capture, the expected frame and their difference are kept as PNGs.
+    ::testing::AssertionResult showsFrame(const figureState& state, double seconds = 5);
+    // The first frame that differs from a blank window is the one of that state.
+    ::testing::AssertionResult firstFrameIs(const figureState& state, double seconds = 10);
+    // The window shows that state's frame all through the time given.
+    ::testing::AssertionResult keepsShowing(const figureState& state, double seconds);
+    // The program ends by itself within seconds with exit code 0.
+    ::testing::AssertionResult endsWithExitCode0(double seconds = 5);
+
+    // A click on emptySpot, for the keyboard focus; sends nothing.
+    void clickEmptySpot();
+
+    // The command lines that the program sent, each ended by CR LF, without
+    // it; a stray CR or LF inside a line fails the test.
+    std::vector<std::string> linesSent();
+    // Every connection's bytes end with a whole line.
+    ::testing::AssertionResult sentWholeLines();
+    // How many of them there are, waiting until the count has been the same
+    // for the given time (the program is between exchanges).
+    std::size_t settledLineCount(double quietSeconds = 0.15);
+
+    // Polls until the condition holds; false when it does not within seconds.
+    static bool eventually(const std::function<bool()>& condition, double seconds = 5);
+
+    // Keeps both pictures and their difference in the work folder, and says where.
+    ::testing::AssertionResult frameMismatch(const cv::Mat& shown, const cv::Mat& expected, const std::string& what);
+
+    std::string workDir;
+    childProcess program;
+    Window window = 0;
+
+private:
+    int savedPictures = 0;
+};
