@@ -19,6 +19,8 @@ constexpr std::size_t receiveBufferSize = 2048;
 char sendBuffer[sendBufferSize];
 char receiveBuffer[receiveBufferSize];
 bool socketLibraryStarted = false;  // each start is matched by one stop
+// Each receive call on scriptSocket waits at most answerWaitMilliseconds.
+bool receiveWaitLimited = false;
 
 using exchangeClock = std::chrono::steady_clock;
 
@@ -37,6 +39,7 @@ int attemptConnection()
     startSocketLibrary();
     socketLibraryStarted = true;
     scriptSocket = openStreamSocket();
+    receiveWaitLimited = scriptSocket != noSocket && limitReceiveWait(scriptSocket, answerWaitMilliseconds);
     fillLoopbackAddress(serverAddress, scriptServerPort);
     resetLineFraming();
     return connectSocket(scriptSocket, serverAddress);
@@ -92,7 +95,13 @@ bool receiveAnswer(exchangeClock::time_point deadline)
 {
     while (!answerEnded()) {
         const int wait = millisecondsLeft(deadline);
-        if (wait == 0 || waitReadable(scriptSocket, wait) != 1)
+        if (wait == 0)
+            return false;
+        // While the whole answer wait is still ahead (the usual first piece),
+        // the receive itself waits no longer than that: one system call fewer
+        // on every exchange, a good part of what a loopback exchange costs.
+        const bool receiveWaits = receiveWaitLimited && wait >= answerWaitMilliseconds;
+        if (!receiveWaits && waitReadable(scriptSocket, wait) != 1)
             return false;
         const long n = receiveBytes(scriptSocket, receiveBuffer, receiveBufferSize);
         if (n <= 0)
@@ -140,8 +149,11 @@ void exchangeScript(std::string command, std::string& reply)
         return;
     // A command line must fit the send buffer with its CR LF and NUL, and be
     // one line: a CR or LF inside would draw two answers for one exchange.
+    // Two single-character searches: find_first_of would test every byte of
+    // the 417-byte read-all line against the set, one at a time, each frame.
     const std::size_t length = command.size() + 2;
-    if (length + 1 > sendBufferSize || command.find_first_of("\r\n") != std::string::npos)
+    if (length + 1 > sendBufferSize || command.find('\r') != std::string::npos ||
+        command.find('\n') != std::string::npos)
         return;
 
     const auto deadline = exchangeClock::now() + std::chrono::milliseconds(answerWaitMilliseconds);

@@ -56,6 +56,11 @@ int waitReadable(socketHandle socket, int milliseconds)
     return n == SOCKET_ERROR ? -1 : (n > 0 ? 1 : 0);
 }
 
+bool limitReceiveWait(socketHandle, int)
+{
+    return false;
+}
+
 static void allowAddressReuse(socketHandle) {}  // SO_REUSEADDR would let another program take the port
 static void suppressBrokenPipeSignal(socketHandle) {}
 
@@ -125,6 +130,14 @@ int waitReadable(socketHandle socket, int milliseconds)
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
     }
+}
+
+bool limitReceiveWait(socketHandle socket, int milliseconds)
+{
+    timeval wait{};
+    wait.tv_sec = milliseconds / 1000;
+    wait.tv_usec = (milliseconds % 1000) * 1000;
+    return setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) == 0;
 }
 
 static void allowAddressReuse(socketHandle socket)

@@ -40,6 +40,13 @@ long receiveBytes(socketHandle socket, char* buffer, std::size_t size);
 // because bytes have arrived or the connection has ended: 1 when so, 0 when
 // the time ran out, -1 on failure.
 int waitReadable(socketHandle socket, int milliseconds);
+// Makes every receive call on the socket wait at most milliseconds; one that
+// runs out of time fails (-1), and the connection stays usable. Then a
+// receive needs no waitReadable before it, which saves a system call. False
+// where the platform cannot promise that: WinSock leaves a socket whose
+// receive ran out of time in an undefined state, so there nothing is set
+// and only waitReadable bounds a wait.
+bool limitReceiveWait(socketHandle socket, int milliseconds);
 
 // For servers (the simulator and the tests' fake servers): a socket bound to
 // 127.0.0.1 and the given port and listening, or noSocket.

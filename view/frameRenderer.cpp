@@ -7,6 +7,7 @@
 #include "interaction/interactionState.h"
 #include "view/canvas.h"
 #include "view/floorGrid.h"
+#include "view/labelMemory.h"
 #include "view/projection.h"
 
 cv::Mat frameCanvas;
@@ -77,14 +78,12 @@ void renderFrame()
         formatLabel(j, text, sizeof text);
         const cv::Point anchor = pixelOf(edgeEnds[i][1]);
         if (activeEdge == i || (keyboardSelect && cur == i)) {
-            cv::putText(frameCanvas, text, anchor + largeLabelOffset, cv::FONT_HERSHEY_SIMPLEX, largeLabelScale, red,
-                        largeLabelThickness, cv::LINE_AA, false);
+            drawLabel(i, frameCanvas, text, anchor + largeLabelOffset, largeLabelScale, red, largeLabelThickness);
             cur = i;
             currentEdge = i;
         } else {
             const cv::Scalar& colour = !keyboardSelect && cur == i ? red : green;
-            cv::putText(frameCanvas, text, anchor + smallLabelOffset, cv::FONT_HERSHEY_SIMPLEX, smallLabelScale, colour,
-                        smallLabelThickness, cv::LINE_AA, false);
+            drawLabel(i, frameCanvas, text, anchor + smallLabelOffset, smallLabelScale, colour, smallLabelThickness);
         }
     }
 }

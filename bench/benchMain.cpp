@@ -1,0 +1,192 @@
+// Runs the benchmarks as usual, then prints each figure beside its floor:
+// the ratio of the two from this same run, and whether the target is met.
+// With repetitions, each figure is the median over the repetitions.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::size_t runAllSelected(benchmark::BenchmarkReporter* reporter)
+{
+    return benchmark::RunSpecifiedBenchmarks(reporter);
+}
+
+struct Measured {
+    std::map<std::string, std::vector<double>> values;  // per repetition: cpu_ns, real_ns and every counter
+    std::map<std::string, double> medians;              // from the median aggregate, when there is one
+    std::string error;
+};
+
+std::map<std::string, Measured> measured;
+
+double nanoseconds(double value, benchmark::TimeUnit unit)
+{
+    switch (unit) {
+        case benchmark::kSecond:
+            return value * 1e9;
+        case benchmark::kMillisecond:
+            return value * 1e6;
+        case benchmark::kMicrosecond:
+            return value * 1e3;
+        default:
+            return value;
+    }
+}
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            Measured& m = measured[run.run_name.function_name];
+            if (run.error_occurred) {
+                m.error = run.error_message;
+                continue;
+            }
+            std::map<std::string, double> v;
+            v["cpu_ns"] = nanoseconds(run.GetAdjustedCPUTime(), run.time_unit);
+            v["real_ns"] = nanoseconds(run.GetAdjustedRealTime(), run.time_unit);
+            for (const auto& c : run.counters)
+                v[c.first] = c.second.value;
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median")
+                    m.medians = v;
+                continue;
+            }
+            for (const auto& e : v)
+                m.values[e.first].push_back(e.second);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One value of a benchmark, the median over its repetitions; -1 when the
+// benchmark did not run.
+double valueOf(const std::string& name, const std::string& key)
+{
+    const auto it = measured.find(name);
+    if (it == measured.end() || !it->second.error.empty())
+        return -1;
+    const Measured& m = it->second;
+    const auto fromAggregate = m.medians.find(key);
+    if (fromAggregate != m.medians.end())
+        return fromAggregate->second;
+    const auto values = m.values.find(key);
+    return values == m.values.end() || values->second.empty() ? -1 : median(values->second);
+}
+
+// The largest value over the repetitions (for allocation counts).
+double largestOf(const std::string& name, const std::string& key)
+{
+    const auto it = measured.find(name);
+    if (it == measured.end())
+        return -1;
+    const auto values = it->second.values.find(key);
+    if (values == it->second.values.end() || values->second.empty())
+        return valueOf(name, key);
+    return *std::max_element(values->second.begin(), values->second.end());
+}
+
+std::string whyMissing(const std::string& name)
+{
+    const auto it = measured.find(name);
+    if (it == measured.end())
+        return "not run (filtered out)";
+    return it->second.error.empty() ? "not measured" : it->second.error;
+}
+
+const char* verdict(bool met)
+{
+    return met ? "met" : "MISSED";
+}
+
+void printTime(const char* label, double ns)
+{
+    if (ns >= 1e4)
+        std::printf("  %-50s %10.1f us\n", label, ns / 1e3);
+    else
+        std::printf("  %-50s %10.1f ns\n", label, ns);
+}
+
+// A paired benchmark: the figure and the floor timed call after call.
+// Returns the figure's time, or -1.
+double printPaired(const char* title, const std::string& paired, const char* figure, const char* floor, double target)
+{
+    std::printf("%s\n", title);
+    const double f = valueOf(paired, "figure_ns"), b = valueOf(paired, "floor_ns"), r = valueOf(paired, "ratio");
+    if (f < 0 || b < 0 || r < 0) {
+        std::printf("  not measured: %s\n", whyMissing(paired).c_str());
+        return -1;
+    }
+    printTime(figure, f);
+    printTime(floor, b);
+    std::printf("  ratio %.3f x, target at most %.2f x: %s\n", r, target, verdict(r <= target));
+    return f;
+}
+
+void printSummary()
+{
+    if (measured.empty())
+        return;  // nothing ran (listing, or a filter that matched nothing)
+    std::printf("\nSummary (medians; each ratio from calls made in turn in this run)\n\n");
+    const struct {
+        const char* title;
+        const char* name;
+    } frameCases[] = {
+        {"Frame work against the draw-only floor, still frame (wall time per frame)", "BM_frameVsFloorStill"},
+        {"Frame work against the draw-only floor, moving figure (wall time per frame)", "BM_frameVsFloorMoving"},
+    };
+    for (const auto& c : frameCases) {
+        const double frame = printPaired(c.title, c.name, "refreshDerivedJoints + poseFigure + renderFrame",
+                                         "copy, 34 lines, 19 labels from points", 1.2);
+        if (frame >= 0) {
+            const double share = frame / 10e6 * 100;
+            std::printf("  frame work is %.2f %% of the 10 ms key wait, target under 1.5 %%: %s\n", share,
+                        verdict(share < 1.5));
+        }
+        std::printf("\n");
+    }
+    for (const char* name : {"BM_hitTestOverNothing", "BM_hitTestOverLastLimb"}) {
+        std::printf("Hit test, one pointer-move event, no edit (CPU time per event)\n");
+        const double t = valueOf(name, "cpu_ns"), a = largestOf(name, "allocs");
+        if (t < 0)
+            std::printf("  not measured: %s\n", whyMissing(name).c_str());
+        else {
+            printTime(name, t);
+            std::printf("  heap allocations over all events: %g; target under 1 us and none: %s\n", a,
+                        verdict(t < 1000 && a == 0));
+        }
+        std::printf("\n");
+    }
+    printPaired("Servo read against a raw round trip of the same line (wall time per exchange)", "BM_servoReadVsRaw",
+                "readAllServos", "send 419 bytes, receive the answer line", 1.2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    SummaryReporter reporter;
+    runAllSelected(&reporter);
+    benchmark::Shutdown();
+    printSummary();
+    return 0;
+}

@@ -1,0 +1,23 @@
+#include "benchScene.h"
+
+#include <opencv2/core.hpp>
+
+#include "figure/figureTables.h"
+#include "interaction/interactionState.h"
+#include "view/canvas.h"
+#include "view/floorGrid.h"
+#include "view/frameRenderer.h"
+
+void setUpStartScene()
+{
+    frameCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
+    gridCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
+    gridShown = true;
+    activeEdge = -1;
+    editActive = false;
+    keyboardSelect = false;
+    lastMouseX = 0;
+    initFigureTables();
+    buildFloorGrid();
+    currentEdge = 0;
+}

@@ -1,0 +1,261 @@
+// One frame's work (pose, projection, lines and labels) against the floor
+// that no renderer can go below: the same background copy, the same 34 lines
+// and the same 19 labels drawn with OpenCV from pixels and texts worked out
+// beforehand. Two cases: a still frame (no input, no robot: every frame is
+// the one before), and a moving figure (the view turns by 10 degrees and back
+// on alternate frames, so that every line and label moves each frame).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <opencv2/imgproc.hpp>
+#include <string>
+#include <vector>
+
+#include "benchScene.h"
+#include "figure/figureTables.h"
+#include "figure/poseSolver.h"
+#include "heapCounter.h"
+#include "interaction/interactionState.h"
+#include "pairedTiming.h"
+#include "view/floorGrid.h"
+#include "view/frameRenderer.h"
+#include "view/projection.h"
+
+namespace {
+
+struct LineToDraw {
+    cv::Point a, b;
+    cv::Scalar colour;
+    int thickness;
+};
+
+struct LabelToDraw {
+    std::string text;
+    cv::Point origin;
+    double scale;
+    cv::Scalar colour;
+    int thickness;
+};
+
+// Every drawing call of one frame.
+struct FloorFrame {
+    std::vector<LineToDraw> lines;
+    std::vector<LabelToDraw> labels;
+};
+
+// The view joint about y, turned on alternate frames of the moving case.
+constexpr int turningJoint = firstViewJoint + 1;
+constexpr int turn = 10;
+
+cv::Point pixelOf(int point)
+{
+    return cv::Point(cvRound(screenPoints.at<double>(point, 0)), cvRound(screenPoints.at<double>(point, 1)));
+}
+
+// One frame through the program's own path.
+inline void frameWork()
+{
+    refreshDerivedJoints();
+    poseFigure();
+    renderFrame();
+}
+
+// The drawing calls of the frame just drawn, with nothing hovered or
+// selected: white limbs, grey outline, the label of currentEdge small and
+// red, every other label small and green.
+FloorFrame floorOfLastFrame()
+{
+    FloorFrame f;
+    for (int i = 0; i < edgeCount; i++) {
+        const bool limb = i < servoEdgeCount;
+        f.lines.push_back({pixelOf(edgeEnds[i][0]), pixelOf(edgeEnds[i][1]),
+                           limb ? cv::Scalar(255, 255, 255, 0) : cv::Scalar(128, 128, 128, 0), limb ? 3 : 1});
+    }
+    for (int i = 0; i < edgeCount; i++) {
+        const int j = edgeJoint[i];
+        if (j == -1)
+            continue;
+        char text[32];
+        if (j >= firstViewJoint && j < firstViewJoint + 3)
+            std::snprintf(text, sizeof text, "%c:%d", "XYZ"[j - firstViewJoint], jointAngle[j]);
+        else
+            std::snprintf(text, sizeof text, "D%d:%d", j, jointAngle[j] + 90);
+        const cv::Scalar colour = i == currentEdge ? cv::Scalar(0, 0, 255, 0) : cv::Scalar(0, 255, 0, 0);
+        f.labels.push_back({text, pixelOf(edgeEnds[i][1]) + cv::Point(5, 10), 0.4, colour, 1});
+    }
+    return f;
+}
+
+inline void drawFloor(const FloorFrame& f, cv::Mat& canvas)
+{
+    gridCanvas.copyTo(canvas);
+    for (const LineToDraw& l : f.lines)
+        cv::line(canvas, l.a, l.b, l.colour, l.thickness, cv::LINE_8, 0);
+    for (const LabelToDraw& l : f.labels)
+        cv::putText(canvas, l.text, l.origin, cv::FONT_HERSHEY_SIMPLEX, l.scale, l.colour, l.thickness, cv::LINE_AA,
+                    false);
+}
+
+// The floor of the frame with the turning joint at angle, checked to draw
+// exactly the frame that the program draws.
+bool buildFloor(int angle, FloorFrame& floor)
+{
+    jointAngle[turningJoint] = angle;
+    frameWork();
+    floor = floorOfLastFrame();
+    cv::Mat canvas = cv::Mat::zeros(frameCanvas.size(), frameCanvas.type());
+    drawFloor(floor, canvas);
+    return cv::norm(canvas, frameCanvas, cv::NORM_INF) == 0;
+}
+
+void reportAllocations(benchmark::State& state, long before)
+{
+    // Read before the counter is added: adding it allocates.
+    const double allocations = static_cast<double>(heapAllocations() - before);
+    state.counters["allocs_per_iter"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+}
+
+void BM_frameWork(benchmark::State& state)
+{
+    setUpStartScene();
+    frameWork();
+    const long before = heapAllocations();
+    for (auto _ : state) {
+        frameWork();
+        benchmark::DoNotOptimize(frameCanvas.data);
+        benchmark::ClobberMemory();
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_frameWork);
+
+void BM_drawFloor(benchmark::State& state)
+{
+    setUpStartScene();
+    FloorFrame floor;
+    if (!buildFloor(0, floor)) {
+        state.SkipWithError("the floor draws another frame than renderFrame");
+        return;
+    }
+    cv::Mat canvas = frameCanvas.clone();
+    const long before = heapAllocations();
+    for (auto _ : state) {
+        drawFloor(floor, canvas);
+        benchmark::DoNotOptimize(canvas.data);
+        benchmark::ClobberMemory();
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_drawFloor);
+
+// The figure and its floor in turn, call after call: the ratios of these two
+// benchmarks are the ones judged.
+void BM_frameVsFloorStill(benchmark::State& state)
+{
+    setUpStartScene();
+    FloorFrame floor;
+    if (!buildFloor(0, floor)) {
+        state.SkipWithError("the floor draws another frame than renderFrame");
+        return;
+    }
+    cv::Mat canvas = frameCanvas.clone();
+    runPaired(
+        state,
+        [] {
+            frameWork();
+            benchmark::DoNotOptimize(frameCanvas.data);
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            drawFloor(floor, canvas);
+            benchmark::DoNotOptimize(canvas.data);
+            benchmark::ClobberMemory();
+        });
+}
+BENCHMARK(BM_frameVsFloorStill);
+
+void BM_frameVsFloorMoving(benchmark::State& state)
+{
+    setUpStartScene();
+    FloorFrame floors[2];
+    if (!buildFloor(turn, floors[1]) || !buildFloor(0, floors[0])) {
+        state.SkipWithError("the floor draws another frame than renderFrame");
+        return;
+    }
+    cv::Mat canvas = frameCanvas.clone();
+    int framePhase = 0, floorPhase = 0;
+    runPaired(
+        state,
+        [&] {
+            framePhase ^= 1;
+            jointAngle[turningJoint] = framePhase ? turn : 0;
+            frameWork();
+            benchmark::DoNotOptimize(frameCanvas.data);
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            floorPhase ^= 1;
+            drawFloor(floors[floorPhase], canvas);
+            benchmark::DoNotOptimize(canvas.data);
+            benchmark::ClobberMemory();
+        });
+}
+BENCHMARK(BM_frameVsFloorMoving);
+
+// The pieces of the frame work, to see where its time goes.
+void BM_pose(benchmark::State& state)
+{
+    setUpStartScene();
+    for (auto _ : state) {
+        refreshDerivedJoints();
+        poseFigure();
+        benchmark::DoNotOptimize(posedPoints.data);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_pose);
+
+void BM_backgroundCopy(benchmark::State& state)
+{
+    setUpStartScene();
+    for (auto _ : state) {
+        gridCanvas.copyTo(frameCanvas);
+        benchmark::DoNotOptimize(frameCanvas.data);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_backgroundCopy);
+
+void BM_floorLines(benchmark::State& state)
+{
+    setUpStartScene();
+    FloorFrame floor;
+    buildFloor(0, floor);
+    cv::Mat canvas = frameCanvas.clone();
+    for (auto _ : state) {
+        for (const LineToDraw& l : floor.lines)
+            cv::line(canvas, l.a, l.b, l.colour, l.thickness, cv::LINE_8, 0);
+        benchmark::DoNotOptimize(canvas.data);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_floorLines);
+
+void BM_floorLabels(benchmark::State& state)
+{
+    setUpStartScene();
+    FloorFrame floor;
+    buildFloor(0, floor);
+    cv::Mat canvas = frameCanvas.clone();
+    for (auto _ : state) {
+        for (const LabelToDraw& l : floor.labels)
+            cv::putText(canvas, l.text, l.origin, cv::FONT_HERSHEY_SIMPLEX, l.scale, l.colour, l.thickness, cv::LINE_AA,
+                        false);
+        benchmark::DoNotOptimize(canvas.data);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_floorLabels);
+
+}  // namespace

@@ -1,0 +1,143 @@
+// One readAllServos against the script-server simulator on the loopback,
+// against its floor: a raw round trip of the same 419-byte line and the same
+// answer, with plain send and receive calls on the same connection to the
+// same simulator. The benchmarks skip with an error when nothing answers on
+// 127.0.0.1:8080.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "figure/jointTables.h"
+#include "heapCounter.h"
+#include "link/scriptLink.h"
+#include "link/servoLink.h"
+#include "link/socketPlatform.h"
+#include "pairedTiming.h"
+
+namespace {
+
+constexpr int warmUpExchanges = 50;
+const char* const noServer = "no script server answers on 127.0.0.1:8080 (start tools/scriptServerSim)";
+
+// The link prints its status lines; the benchmark's own output stays clean.
+struct QuietOutput {
+    std::ostringstream sink;
+    std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
+    ~QuietOutput() { std::cout.rdbuf(saved); }
+};
+
+char rawAnswer[2048];
+
+// Built on first use: readAllCommand belongs to another file's start-up.
+const std::string& rawLine()
+{
+    static const std::string line = readAllCommand + "\r\n";
+    return line;
+}
+
+bool sendAll(const char* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const long n = sendBytes(scriptSocket, bytes, count);
+        if (n <= 0)
+            return false;
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The read-all line out and its answer line back, with nothing but blocking
+// send and receive calls; the answer's length with its CR LF, or 0 when the
+// connection failed.
+std::size_t rawExchange()
+{
+    if (!sendAll(rawLine().data(), rawLine().size()))
+        return 0;
+    std::size_t got = 0;
+    while (got < 2 || rawAnswer[got - 2] != '\r' || rawAnswer[got - 1] != '\n') {
+        if (got == sizeof rawAnswer)
+            return 0;
+        const long n = receiveBytes(scriptSocket, rawAnswer + got, sizeof rawAnswer - got);
+        if (n <= 0)
+            return 0;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+// Connects the link once, for every benchmark of this file; false when no
+// server answers the read with 24 positions.
+bool linkReady()
+{
+    static bool connected = false;
+    initJointTables();  // the limits that each answer is clamped to
+    if (!connected) {
+        QuietOutput quiet;
+        linkUp = true;
+        connectLink();
+        connected = linkUp;
+        for (int i = 0; i < warmUpExchanges && linkUp; i++)
+            readAllServos();
+    }
+    // A position far outside every limit shows whether the answers arrive.
+    jointAngle[0] = -1000;
+    readAllServos();
+    if (!linkUp || jointAngle[0] == -1000)
+        return false;
+    const std::size_t n = rawExchange();
+    return n > 0 && std::count(rawAnswer, rawAnswer + n, ',') == servoCount - 1;
+}
+
+void BM_servoRead(benchmark::State& state)
+{
+    if (!linkReady()) {
+        state.SkipWithError(noServer);
+        return;
+    }
+    const long before = heapAllocations();
+    for (auto _ : state)
+        readAllServos();
+    // Read before the counter is added: adding it allocates.
+    const double allocations = static_cast<double>(heapAllocations() - before);
+    state.counters["allocs_per_iter"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+    if (!linkUp)
+        state.SkipWithError("the link went down during the benchmark");
+}
+BENCHMARK(BM_servoRead)->UseRealTime();
+
+void BM_rawRoundTrip(benchmark::State& state)
+{
+    if (!linkReady()) {
+        state.SkipWithError(noServer);
+        return;
+    }
+    for (auto _ : state) {
+        if (rawExchange() == 0) {
+            state.SkipWithError("the connection failed during the benchmark");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_rawRoundTrip)->UseRealTime();
+
+// Both in turn, exchange after exchange: the ratio of this benchmark is the
+// one judged.
+void BM_servoReadVsRaw(benchmark::State& state)
+{
+    if (!linkReady()) {
+        state.SkipWithError(noServer);
+        return;
+    }
+    runPaired(
+        state, [] { readAllServos(); }, [] { benchmark::DoNotOptimize(rawExchange()); });
+    if (!linkUp)
+        state.SkipWithError("the link went down during the benchmark");
+}
+BENCHMARK(BM_servoReadVsRaw)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# Whole-program measurements of Poseling JD under a virtual X server of its
+# own (Xvfb), each case for a fixed number of seconds after a settling time:
+#
+#   bare     the bare OpenCV loop (tools/perf/bareLoop): a static 550 x 400
+#            image shown with the same 10 ms key wait; the CPU floor
+#   idle     Poseling JD with nothing on port 8080 (stand-alone), no input
+#   linked   Poseling JD with the script-server simulator on port 8080: one
+#            read-all exchange every frame
+#
+# For each case: the process's CPU time (user + system, from /proc/PID/stat)
+# over the window, the X server's CPU time over the same window, the frames
+# per second, and the peak resident memory (VmHWM). Frames are counted from
+# outside by a preloaded cv::waitKey (tools/perf/frameCounter), one key wait
+# per frame; with the link up the simulator's count of read-all lines is
+# shown beside it. The cases run in turn, round after round; the summary
+# takes the median of the rounds and prints the ratios and the targets.
+#
+#   measureProgram.sh BUILD_DIR
+#
+# Settings (environment): PERF_SECONDS (10), PERF_SETTLE (3), PERF_ROUNDS (5).
+# Needs Xvfb, and nothing listening on port 8080 of 127.0.0.1 (the idle case
+# must find no server, the linked case starts its own).
+set -euo pipefail
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 BUILD_DIR" >&2
+    exit 2
+fi
+buildDir=$(cd "$1" && pwd)
+seconds=${PERF_SECONDS:-10}
+settle=${PERF_SETTLE:-3}
+rounds=${PERF_ROUNDS:-5}
+
+program=$buildDir/app/poselingJD
+bareLoop=$buildDir/tools/perf/bareLoop/bareLoop
+counterLibrary=$buildDir/tools/perf/frameCounter/libframeCounter.so
+simulator=$buildDir/tools/scriptServerSim/scriptServerSim
+for f in "$program" "$bareLoop" "$counterLibrary" "$simulator"; do
+    [ -e "$f" ] || { echo "missing $f: build the targets poselingJD bareLoop frameCounter scriptServerSim" >&2; exit 1; }
+done
+command -v Xvfb >/dev/null || { echo "Xvfb is needed (Debian package xvfb)" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfbPid=""
+started=()  # pids of the programs this script started, ended on exit
+
+cleanup() {
+    local p
+    for p in "${started[@]}" $xvfbPid; do
+        kill "$p" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+portBusy() {
+    (exec 3<>/dev/tcp/127.0.0.1/8080) 2>/dev/null
+}
+
+# A display number that nobody uses, and an X server on it.
+startXvfb() {
+    local n
+    for n in $(seq 90 199); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfbPid=$!
+        for _ in $(seq 50); do
+            [ -e "/tmp/.X11-unix/X$n" ] && break
+            kill -0 "$xvfbPid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$xvfbPid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+            display=":$n"
+            return 0
+        fi
+        wait "$xvfbPid" 2>/dev/null || true
+        xvfbPid=""
+    done
+    echo "could not start Xvfb" >&2
+    exit 1
+}
+
+clockTicks=$(getconf CLK_TCK)
+
+# User + system CPU time of a process, in clock ticks. The fields are counted
+# after the command name, which stands in parentheses.
+cpuTicks() {
+    sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
+}
+
+frameCount() {
+    od -An -tu8 -N8 "$1" 2>/dev/null | tr -d ' ' || echo 0
+}
+
+nowNanoseconds() {
+    date +%s%N
+}
+
+# measureCase ROUND NAME EXECUTABLE WITH_LINK: adds one line of figures to
+# the results and shows it:
+# round name cpuPercent xvfbCpuPercent framesPerSecond readsPerSecond peakKilobytes
+measureCase() {
+    local round=$1 name=$2 exe=$3 withLink=$4
+    local counter=$work/frames.$name simPid="" simLines=$work/sim.$name
+    rm -f "$counter"
+    : >"$simLines"
+    if [ "$withLink" = yes ]; then
+        "$simulator" >"$simLines" 2>"$work/simErr.$name" &
+        simPid=$!
+        started+=("$simPid")
+        for _ in $(seq 50); do
+            grep -q listening "$work/simErr.$name" 2>/dev/null && break
+            sleep 0.1
+        done
+        grep -q listening "$work/simErr.$name" || { echo "the simulator did not start:" >&2; cat "$work/simErr.$name" >&2; exit 1; }
+    fi
+
+    DISPLAY=$display POSELING_FRAME_COUNTER=$counter LD_PRELOAD=$counterLibrary "$exe" >"$work/out.$name" 2>&1 &
+    local pid=$!
+    started+=("$pid")
+    sleep "$settle"
+    kill -0 "$pid" 2>/dev/null || { echo "$name: the program ended early:" >&2; cat "$work/out.$name" >&2; exit 1; }
+    if [ "$exe" = "$program" ]; then
+        if [ "$withLink" = yes ] && ! grep -q "^Connected to the EZ-Builder.$" "$work/out.$name"; then
+            echo "$name: the program did not connect to the simulator" >&2
+            exit 1
+        fi
+        if [ "$withLink" = no ] && ! grep -q "^Not Connected to EZ-Builder." "$work/out.$name"; then
+            echo "$name: the program found a server on port 8080; the stand-alone case needs none" >&2
+            exit 1
+        fi
+    fi
+
+    local c0 x0 f0 t0 l0 c1 x1 f1 t1 l1 peak
+    c0=$(cpuTicks "$pid"); x0=$(cpuTicks "$xvfbPid"); f0=$(frameCount "$counter")
+    l0=$(grep -c '^GetServo' "$simLines" || true); t0=$(nowNanoseconds)
+    sleep "$seconds"
+    c1=$(cpuTicks "$pid"); x1=$(cpuTicks "$xvfbPid"); f1=$(frameCount "$counter")
+    l1=$(grep -c '^GetServo' "$simLines" || true); t1=$(nowNanoseconds)
+    peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    if [ -n "$simPid" ]; then
+        kill "$simPid"
+        wait "$simPid" 2>/dev/null || true
+    fi
+    started=()
+
+    awk -v r="$round" -v n="$name" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v f="$((f1 - f0))" -v l="$((l1 - l0))" \
+        -v t="$((t1 - t0))" -v hz="$clockTicks" -v peak="$peak" -v link="$withLink" 'BEGIN {
+        s = t / 1e9
+        printf "%s %s %.2f %.2f %.1f %s %d\n", r, n, 100 * c / hz / s, 100 * x / hz / s, f / s, link == "yes" ? sprintf("%.1f", l / s) : "-", peak
+    }' >>"$results"
+    tail -n 1 "$results" | awk '{ printf "%-7s %-6s %9s %9s %8s %9s %10s\n", $1, $2, $3, $4, $5, $6, $7 }'
+}
+
+startXvfb
+echo "Whole program under Xvfb $display: $rounds round(s) of $seconds s per case after $settle s to settle"
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+if portBusy; then
+    echo "port 8080 of 127.0.0.1 is in use by another program: the whole-program cases need it free" >&2
+    exit 3
+fi
+
+results=$work/results
+: >"$results"
+printf '%-7s %-6s %9s %9s %8s %9s %10s\n' round case "CPU %" "Xvfb %" fps "reads/s" "peak kB"
+for r in $(seq "$rounds"); do
+    # The order turns round every other round, so that a load that grows or
+    # falls during the run weighs on no case more than on another.
+    if [ $((r % 2)) -eq 1 ]; then
+        measureCase "$r" bare "$bareLoop" no
+        measureCase "$r" idle "$program" no
+        measureCase "$r" linked "$program" yes
+    else
+        measureCase "$r" linked "$program" yes
+        measureCase "$r" idle "$program" no
+        measureCase "$r" bare "$bareLoop" no
+    fi
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# Each ratio is taken within a round, between cases measured one right after
+# the other, so that a change of the machine's load between rounds does not
+# enter it; the summary shows the median over the rounds.
+awk '
+function median(list,   i, j, t, a, n) {
+    n = split(list, a, " ")
+    for (i = 1; i <= n; i++)
+        for (j = i + 1; j <= n; j++)
+            if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+}
+{
+    rounds[$1] = 1
+    cpu[$1, $2] = $3; xv[$1, $2] = $4; fps[$1, $2] = $5; peak[$1, $2] = $7
+    all[$2, "cpu"] = all[$2, "cpu"] " " $3; all[$2, "xv"] = all[$2, "xv"] " " $4
+    all[$2, "fps"] = all[$2, "fps"] " " $5; all[$2, "peak"] = all[$2, "peak"] " " $7
+}
+END {
+    n = 0
+    for (r in rounds) {
+        n++
+        cpuRatios = cpuRatios " " cpu[r, "idle"] / cpu[r, "bare"]
+        fpsRatios = fpsRatios " " fps[r, "linked"] / fps[r, "idle"]
+        peakRatios = peakRatios " " peak[r, "idle"] / peak[r, "bare"]
+    }
+    printf "\nWhole program (medians over %d round(s); ratios taken within each round)\n", n
+    printf "  CPU time, idle program     %6.2f %% of one core (X server %.2f %%)\n", median(all["idle", "cpu"]), median(all["idle", "xv"])
+    printf "  CPU time, bare loop        %6.2f %% of one core (X server %.2f %%)\n", median(all["bare", "cpu"]), median(all["bare", "xv"])
+    r = median(cpuRatios)
+    printf "  ratio %.3f x, target at most 1.15 x: %s\n", r, (r <= 1.15 ? "met" : "MISSED")
+    printf "  frames per second, link up %6.1f (CPU %.2f %% of one core)\n", median(all["linked", "fps"]), median(all["linked", "cpu"])
+    printf "  frames per second, no link %6.1f (bare loop %.1f)\n", median(all["idle", "fps"]), median(all["bare", "fps"])
+    r = median(fpsRatios)
+    printf "  ratio %.3f x, target at least 0.95 x: %s\n", r, (r >= 0.95 ? "met" : "MISSED")
+    printf "  peak memory (VmHWM): idle %.1f MiB, link up %.1f MiB, bare loop %.1f MiB (idle %.3f x the bare loop)\n",
+        median(all["idle", "peak"]) / 1024, median(all["linked", "peak"]) / 1024, median(all["bare", "peak"]) / 1024, median(peakRatios)
+}' "$results"
