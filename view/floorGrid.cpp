@@ -71,3 +71,11 @@ void moveFloorGrid(bool up)
     projectOblique(floorGridPoints, viewOffset, gridPointCount, floorGridScreen);
     renderFloorGrid(floorGridScreen, gridCanvas);
 }
+
+void releaseFloorGrid()
+{
+    floorGridPoints.release();
+    floorGridScreen.release();
+    gridStep.release();
+    gridCanvas.release();
+}

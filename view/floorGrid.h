@@ -14,3 +14,5 @@ void buildFloorGrid();
 void renderFloorGrid(const cv::Mat& gridPoints, cv::Mat& canvas);
 void toggleFloorGrid();
 void moveFloorGrid(bool up);
+// Releases the grid's matrices and its background at shutdown.
+void releaseFloorGrid();

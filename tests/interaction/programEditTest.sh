@@ -15,8 +15,9 @@ fi
 work=$(mktemp -d)
 simPid= pid=
 cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$simPid" ] && kill "$simPid" 2>/dev/null
+    # Both are gone before the next test may take the port.
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    [ -n "$simPid" ] && kill "$simPid" 2>/dev/null && wait "$simPid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
