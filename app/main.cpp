@@ -27,30 +27,6 @@ bool windowClosed()
     return cv::getWindowProperty(windowTitle, cv::WND_PROP_VISIBLE) < 1;
 }
 
-// The key pressed during the 10-millisecond wait, or -1. On X11 the window
-// toolkit reports a key that stands for no character (Insert, Select, a
-// keyboard's Search key, ...) by its key symbol, 0xff63 for Insert, whose low
-// byte would read as c; cv::waitKey keeps only that byte, so the full code is
-// taken and such a key counts as none. Backspace, Tab, Enter and Esc, which
-// some toolkits report by their key symbols too, keep their control codes.
-// Characters keep their code, and bits above the second byte stay for the key
-// dispatch to ignore.
-int waitForKey()
-{
-    const int key = cv::waitKeyEx(10);
-    if (key == -1 || (key & 0xff00) == 0)
-        return key;
-    switch (key) {
-        case 0xff08:  // BackSpace
-        case 0xff09:  // Tab
-        case 0xff0d:  // Return
-        case 0xff1b:  // Escape
-            return key & 0xff;
-        default:
-            return -1;
-    }
-}
-
 }  // namespace
 
 int main()
@@ -78,7 +54,7 @@ int main()
         poseFigure();
         renderFrame();
         cv::imshow(windowTitle, frameCanvas);
-        const int key = waitForKey();
+        const int key = keyFromWaitCode(cv::waitKeyEx(10));
         if (handleKey(key) || windowClosed())
             break;
     }

@@ -76,6 +76,21 @@ void moveSelection(int step)
 
 }  // namespace
 
+int keyFromWaitCode(int code)
+{
+    if (code == -1 || (code & 0xff00) == 0)
+        return code;
+    switch (code) {
+        case 0xff08:  // BackSpace
+        case 0xff09:  // Tab
+        case 0xff0d:  // Return
+        case 0xff1b:  // Escape
+            return code & 0xff;
+        default:
+            return -1;
+    }
+}
+
 bool handleKey(int key)
 {
     // Only the low byte counts: the window toolkit puts modifier state and

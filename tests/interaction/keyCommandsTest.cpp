@@ -257,3 +257,16 @@ TEST_F(KeyCommands, GridKeysShowHideAndMoveTheGrid)
 }
 
 }  // namespace
+
+TEST(KeyFromWaitCode, KeysWithoutACharacterCountAsNone)
+{
+    const struct {
+        int code, key;
+    } cases[] = {
+        {-1, -1},     {'q', 'q'},   {'+', '+'},   {0x1b, 0x1b}, {0x10071, 0x10071},  // as they come
+        {0xff08, 8},  {0xff09, 9},  {0xff0d, 13}, {0xff1b, 27},                      // key symbols
+        {0xff63, -1}, {0xff60, -1}, {0xff7e, -1}, {0xff51, -1}, {0x1008ff1b, -1},    // no character
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keyFromWaitCode(c.code), c.key) << std::hex << c.code;
+}
