@@ -1,9 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite.
-# Exits non-zero on any failure.
+# Installs what is missing, builds, and runs the whole test suite, then the
+# robustness runs: the tests again under the sanitizers, a minute of fuzzing
+# and two minutes of soak. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 
-cd build
-ctest --output-on-failure -j "$(nproc)"
+# Each stage runs even when an earlier one failed, so that one run shows
+# every failure.
+stages=0 failed=()
+stage() {
+    local name=$1
+    shift
+    stages=$((stages + 1))
+    echo "=== $name"
+    "$@" || failed+=("$name")
+}
+stage tests sh -c 'cd build && ctest --output-on-failure -j "$(nproc)"'
+stage sanitizers tools/robustness/sanitizerRun.sh
+stage fuzzing tools/robustness/fuzzRun.sh 60
+stage soak tools/robustness/soakRun.sh build/app/poselingJD build/tools/scriptServerSim/scriptServerSim 120
+
+echo "Stages: $((stages - ${#failed[@]})) passed, ${#failed[@]} failed${failed[*]:+ (${failed[*]})}"
+[ ${#failed[@]} -eq 0 ]

@@ -1,0 +1,246 @@
+#include "tests/hostile/hostileServer.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "link/socketPlatform.h"
+
+namespace {
+
+constexpr int robotPorts = 24;
+// How often the serving thread looks at the stop request while it waits.
+constexpr int stopCheckMilliseconds = 20;
+
+socketHandle listener = noSocket;
+std::thread serverThread;
+std::atomic<bool> stopRequested{false};
+hostileMode currentMode = hostileMode::randomBytes;
+
+std::mutex robotMutex;  // guards the two below
+std::vector<int> robot(robotPorts, 90);
+std::vector<std::string> servedLines;
+
+void pauseMilliseconds(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// Sends all bytes; false when the client has gone.
+bool sendAll(socketHandle client, const char* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const long n = sendBytes(client, bytes, count);
+        if (n <= 0)
+            return false;
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool sendAll(socketHandle client, const std::string& bytes)
+{
+    return sendAll(client, bytes.data(), bytes.size());
+}
+
+// The robot's answer to one line, without line end: the positions of the
+// GetServo(dN) terms joined by commas, "OK" to Servo(dN,P), else an error.
+std::string robotAnswer(const std::string& line)
+{
+    std::lock_guard<std::mutex> lock(robotMutex);
+    int port = 0, position = 0, used = 0;
+    if (std::sscanf(line.c_str(), "Servo(d%d,%d)%n", &port, &position, &used) == 2 &&
+        used == static_cast<int>(line.size()) && port >= 0 && port < robotPorts) {
+        robot[port] = position;
+        return "OK";
+    }
+    std::string answer;
+    const std::string term = "GetServo(d";
+    for (std::size_t at = line.find(term); at != std::string::npos; at = line.find(term, at + 1)) {
+        if (std::sscanf(line.c_str() + at, "GetServo(d%d)", &port) != 1 || port < 0 || port >= robotPorts)
+            return "Error on line 1: no such port";
+        answer += (answer.empty() ? "" : ",") + std::to_string(robot[port]);
+    }
+    return answer.empty() ? "Error on line 1: unknown command" : answer;
+}
+
+// Random bytes with enough digits, commas, CRs, LFs and NULs among them that
+// they make lines, fields and numbers now and then.
+std::string randomAnswer(std::mt19937& random)
+{
+    std::string bytes(1000 + random() % 3000, '\0');
+    for (char& c : bytes) {
+        const unsigned kind = random() % 100;
+        if (kind < 50)
+            c = static_cast<char>(random() & 0xff);
+        else if (kind < 65)
+            c = static_cast<char>('0' + random() % 10);
+        else if (kind < 75)
+            c = ',';
+        else if (kind < 83)
+            c = '\r';
+        else if (kind < 91)
+            c = '\n';
+        else if (kind < 95)
+            c = '\0';
+        else
+            c = kind % 2 ? ' ' : '-';
+    }
+    return bytes;
+}
+
+// Answers one line the hostile way. False when the connection is to end.
+bool answerHostile(socketHandle client, const std::string& line, std::mt19937& random)
+{
+    switch (currentMode) {
+        case hostileMode::randomBytes: {
+            // In up to four pieces, a little apart.
+            const std::string bytes = randomAnswer(random);
+            std::size_t at = 0;
+            for (int piece = random() % 4; piece > 0 && at < bytes.size(); piece--) {
+                const std::size_t count = random() % (bytes.size() - at);
+                if (!sendAll(client, bytes.data() + at, count))
+                    return false;
+                at += count;
+                pauseMilliseconds(random() % 20);
+            }
+            return sendAll(client, bytes.data() + at, bytes.size() - at);
+        }
+        case hostileMode::noLineEnd:
+            return sendAll(client, robotAnswer(line));
+        case hostileMode::megabyteLine: {
+            std::string bytes;
+            bytes.reserve((1 << 20) + 2);
+            while (bytes.size() < (1 << 20))
+                bytes += "123,";
+            bytes.resize(1 << 20);
+            return sendAll(client, bytes + "\r\n");
+        }
+        case hostileMode::byteAtATime: {
+            const std::string bytes = robotAnswer(line) + "\r\n";
+            for (const char c : bytes) {
+                if (!sendAll(client, &c, 1))
+                    return false;
+                pauseMilliseconds(1);
+            }
+            return true;
+        }
+        case hostileMode::closeMidAnswer: {
+            const std::string answer = robotAnswer(line);
+            sendAll(client, answer.data(), answer.size() / 2);
+            return false;
+        }
+        case hostileMode::neverAnswer:
+            return true;
+        case hostileMode::errorAnswers:
+            return sendAll(client, "Error on line 1: the server answers every line with an error\r\n");
+    }
+    return true;
+}
+
+bool answerWell(socketHandle client, const std::string& line)
+{
+    {
+        std::lock_guard<std::mutex> lock(robotMutex);
+        servedLines.push_back(line);
+    }
+    return sendAll(client, robotAnswer(line) + "\r\n");
+}
+
+// Serves one client, line by line (a line ends at LF; a CR before it is
+// dropped), until it leaves, the answers end the connection, or a stop.
+void serveClient(socketHandle client, bool hostile)
+{
+    std::mt19937 random(7);  // the same bytes on every run
+    std::string line;
+    char buffer[4096];
+    while (!stopRequested) {
+        const int ready = waitReadable(client, stopCheckMilliseconds);
+        if (ready == 0)
+            continue;
+        const long n = ready < 0 ? -1 : receiveBytes(client, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        for (long i = 0; i < n; i++) {
+            if (buffer[i] != '\n') {
+                line += buffer[i];
+                continue;
+            }
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!(hostile ? answerHostile(client, line, random) : answerWell(client, line)))
+                return;
+            line.clear();
+        }
+    }
+}
+
+void serve()
+{
+    bool first = true;
+    while (!stopRequested) {
+        if (waitReadable(listener, stopCheckMilliseconds) != 1)
+            continue;
+        const socketHandle client = acceptConnection(listener);
+        if (client == noSocket)
+            continue;
+        serveClient(client, first);
+        closeSocket(client);
+        first = false;
+    }
+}
+
+}  // namespace
+
+bool startHostileServer(hostileMode mode)
+{
+    startSocketLibrary();
+    listener = listenLoopback(8080);
+    if (listener == noSocket) {
+        stopSocketLibrary();
+        return false;
+    }
+    currentMode = mode;
+    stopRequested = false;
+    {
+        std::lock_guard<std::mutex> lock(robotMutex);
+        servedLines.clear();
+    }
+    serverThread = std::thread(serve);
+    return true;
+}
+
+void stopHostileServer()
+{
+    stopRequested = true;
+    if (serverThread.joinable())
+        serverThread.join();
+    if (listener != noSocket) {
+        closeSocket(listener);
+        listener = noSocket;
+        stopSocketLibrary();
+    }
+}
+
+void setRobotPositions(const std::vector<int>& positions)
+{
+    std::lock_guard<std::mutex> lock(robotMutex);
+    robot = positions;
+    robot.resize(robotPorts, 90);
+}
+
+std::vector<int> robotPositions()
+{
+    std::lock_guard<std::mutex> lock(robotMutex);
+    return robot;
+}
+
+std::vector<std::string> wellServedLines()
+{
+    std::lock_guard<std::mutex> lock(robotMutex);
+    return servedLines;
+}
