@@ -4,20 +4,12 @@
 
 #include "figure/figureTables.h"
 #include "interaction/interactionState.h"
+#include "tests/support/standAloneStart.h"
 #include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 
 void setUpStartScene()
 {
-    frameCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-    gridCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-    gridShown = true;
-    activeEdge = -1;
-    editActive = false;
-    keyboardSelect = false;
-    lastMouseX = 0;
-    initFigureTables();
-    buildFloorGrid();
-    currentEdge = 0;
+    startStandAlone();
 }

@@ -10,6 +10,7 @@
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
+#include "tests/support/standAloneStart.h"
 #include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
@@ -81,15 +82,7 @@ class frameRenderer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frameCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-        gridCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-        gridShown = true;
-        activeEdge = -1;
-        editActive = false;
-        keyboardSelect = false;
-        initFigureTables();
-        buildFloorGrid();
-        currentEdge = 0;
+        startStandAlone();
         refreshDerivedJoints();
         poseFigure();
     }

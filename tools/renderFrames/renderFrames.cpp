@@ -16,6 +16,7 @@
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
+#include "tests/support/standAloneStart.h"
 #include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
@@ -25,15 +26,7 @@ namespace {
 // The start-up of the program without its window and without the robot.
 void startUp()
 {
-    frameCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-    gridCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-    gridShown = true;
-    activeEdge = -1;
-    editActive = false;
-    keyboardSelect = false;
-    initFigureTables();
-    buildFloorGrid();
-    currentEdge = 0;
+    startStandAlone();
 }
 
 // One pass of the frame loop, without the servo read.
