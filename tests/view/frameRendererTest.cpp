@@ -6,7 +6,7 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
-#include "allocationCounter.h"
+#include "tests/support/allocationCounter.h"
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
