@@ -96,7 +96,8 @@ TEST_F(keysTest, keysAdjustSelectSendShowAndMoveTheGridAndEscSendsNothing)
     }
     typeKey("Return");
     expectedSends.push_back(servoLine(port, 92));
-    ASSERT_TRUE(eventually([&] { return otherThanReadAll(linesSent(), linesBeforeCycle).size() >= 31; }));
+    ASSERT_TRUE(
+        eventually([&] { return otherThanReadAll(linesSent(), linesBeforeCycle).size() >= expectedSends.size(); }));
     // Reads until the first Tab arrived, then the sends one after another.
     const std::vector<std::string> lines = linesSent();
     std::size_t first = linesBeforeCycle;
