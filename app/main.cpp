@@ -1,6 +1,7 @@
 // Poseling JD: a posable wire-frame figure of the JD humanoid robot, and a
 // live remote panel for the robot when EZ-Builder's script server runs.
 
+#include <limits>
 #include <opencv2/highgui.hpp>
 
 #include "app/helpText.h"
@@ -9,6 +10,7 @@
 #include "interaction/interactionState.h"
 #include "interaction/keyCommands.h"
 #include "interaction/mouseHandler.h"
+#include "interaction/windowClose.h"
 #include "link/scriptLink.h"
 #include "link/servoLink.h"
 #include "view/canvas.h"
@@ -19,12 +21,27 @@ namespace {
 
 const char* const windowTitle = "Poseling JD";
 
+// A property of the window, or NaN where the toolkit cannot answer it: the
+// Win32 backend throws for a window that no longer exists.
+double windowProperty(int property)
+{
+    try {
+        return cv::getWindowProperty(windowTitle, property);
+    } catch (const cv::Exception&) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
 // Closing the window through its frame ends the program like a quit key.
-// The window toolkit destroys such a window at once (and would bring it back
-// at the next imshow), so it reads as not visible right after the key wait.
+// The toolkit hides or destroys such a window at once (and the next imshow
+// would bring it back), so it reads as closed right after the key wait.
+// Where visibility cannot tell, whether the window still exists can.
 bool windowClosed()
 {
-    return cv::getWindowProperty(windowTitle, cv::WND_PROP_VISIBLE) < 1;
+    const double visible = windowProperty(cv::WND_PROP_VISIBLE);
+    const bool visibilityTells = visible == 0 || visible >= 1;
+    return windowClosedFrom(
+        visible, visibilityTells ? std::numeric_limits<double>::quiet_NaN() : windowProperty(cv::WND_PROP_AUTOSIZE));
 }
 
 }  // namespace
