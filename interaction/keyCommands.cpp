@@ -78,14 +78,33 @@ void moveSelection(int step)
 
 int keyFromWaitCode(int code)
 {
-    if (code == -1 || (code & 0xff00) == 0)
+    if (code == -1)
+        return -1;
+    // Win32: a key without a character, as its Windows key number above bit 16.
+    if ((code & 0xffff) == 0)
+        return -1;
+    // A character in the low byte (GTK adds the modifier state above bit 16).
+    if ((code & 0xff00) == 0)
         return code;
-    switch (code) {
+    // An X key symbol: Qt reports it alone, GTK with the modifier state above
+    // bit 16. Anything wider above is a longer key symbol (XF86Search is
+    // 0x1008ff1b, not Esc) or has a mouse button held, and counts as none.
+    if ((static_cast<unsigned>(code) >> 16) > 0xff)
+        return -1;
+    switch (code & 0xffff) {
         case 0xff08:  // BackSpace
+            return '\b';
         case 0xff09:  // Tab
+            return '\t';
         case 0xff0d:  // Return
+        case 0xff8d:  // keypad Enter
+            return '\r';
         case 0xff1b:  // Escape
-            return code & 0xff;
+            return 27;
+        case 0xffab:  // keypad +
+            return '+';
+        case 0xffad:  // keypad -
+            return '-';
         default:
             return -1;
     }

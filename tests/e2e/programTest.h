@@ -11,6 +11,7 @@
 
 #include "childProcess.h"
 #include "expectedFrames.h"
+#include "programUnderTest.h"
 #include "scriptServer.h"
 #include "xDisplay.h"
 
@@ -47,7 +48,7 @@ protected:
     // The window shows that state's frame all through the time given.
     ::testing::AssertionResult keepsShowing(const figureState& state, double seconds);
     // The program ends by itself within seconds with exit code 0.
-    ::testing::AssertionResult endsWithExitCode0(double seconds = 5);
+    ::testing::AssertionResult endsWithExitCode0(double seconds = secondsToEnd());
 
     // A click on emptySpot, for the keyboard focus; sends nothing.
     void clickEmptySpot();
