@@ -34,7 +34,7 @@ double windowProperty(int property)
 
 // Closing the window through its frame ends the program like a quit key.
 // The toolkit hides or destroys such a window at once (and the next imshow
-// would bring it back), so it reads as closed right after the key wait.
+// would bring it back), so it reads as closed until a frame is shown again.
 // Where visibility cannot tell, whether the window still exists can.
 bool windowClosed()
 {
@@ -70,6 +70,11 @@ int main()
         refreshDerivedJoints();
         poseFigure();
         renderFrame();
+        // The toolkit also handles events while it creates the window, so a
+        // close can come before the first key wait: showing a frame would
+        // bring the window back.
+        if (windowClosed())
+            break;
         cv::imshow(windowTitle, frameCanvas);
         const int key = keyFromWaitCode(cv::waitKeyEx(10));
         if (handleKey(key) || windowClosed())
