@@ -48,10 +48,10 @@ bool blank(const cv::Mat& image)
 
 }  // namespace
 
-const std::string helpText = consoleText(readWholeFile(HELP_TEXT_PATH));
-const std::string connectedLine = consoleText("Connected to the EZ-Builder.\n");
-const std::string reconnectedLine = consoleText("Connected to EZ-Builder.\n");
-const std::string notConnectedLine = consoleText("Not Connected to EZ-Builder.   Error Code: -1\n");
+std::string helpText;
+std::string connectedLine;
+std::string reconnectedLine;
+std::string notConnectedLine;
 const std::string readAllCommand = readAllText(false);
 const std::string readAllErrorLabel = readAllText(true);
 
@@ -60,10 +60,15 @@ void programTest::SetUp()
     const std::string problem = openTestDisplay();
     ASSERT_EQ(problem, "");
     ASSERT_EQ(readWholeFile(HELP_TEXT_PATH).size(), 1592u) << "cannot read " HELP_TEXT_PATH;
+    helpText = consoleText(readWholeFile(HELP_TEXT_PATH));
+    connectedLine = consoleText("Connected to the EZ-Builder.\n");
+    reconnectedLine = consoleText("Connected to EZ-Builder.\n");
+    notConnectedLine = consoleText("Not Connected to EZ-Builder.   Error Code: -1\n");
     char pattern[] = "/tmp/poselingE2e.XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     workDir = pattern;
     forgetScriptServerRecords();
+    endWinePrograms();  // nothing of an earlier run may hold the display or the port
     // The pointer rests outside where the window will open, so that no
     // line is under it until a test moves it there.
     Display* display = testDisplay();

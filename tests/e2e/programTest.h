@@ -15,11 +15,13 @@
 #include "scriptServer.h"
 #include "xDisplay.h"
 
-// What the program prints and sends, written out here on their own.
-extern const std::string helpText;  // the 19 lines of the start, with their blank lines
-extern const std::string connectedLine;
-extern const std::string reconnectedLine;
-extern const std::string notConnectedLine;
+// What the program prints and sends, written out here on their own. The
+// printed lines end as the program under test ends them on its console; they
+// are set when a test starts.
+extern std::string helpText;  // the 19 lines of the start, with their blank lines
+extern std::string connectedLine;
+extern std::string reconnectedLine;
+extern std::string notConnectedLine;
 extern const std::string readAllCommand;     // the 24 GetServo terms
 extern const std::string readAllErrorLabel;  // printed before an error answer to it
 

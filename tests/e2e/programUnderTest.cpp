@@ -72,18 +72,55 @@ std::string wineServer()
     return "wineserver";
 }
 
+programUnderTest& chosen()
+{
+    static programUnderTest p{PROGRAM_PATH, SIMULATOR_PATH, windowBackend::qt};
+    return p;
+}
+
 }  // namespace
+
+std::string chooseProgramUnderTest(int& argc, char** argv)
+{
+    programUnderTest& p = chosen();
+    int kept = 1;
+    for (int i = 1; i < argc; i++) {
+        const std::string option = argv[i];
+        const bool ours =
+            option == "--program" || option == "--simulator" || option == "--backend" || option == "--wine-prefix";
+        if (!ours) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        if (i + 1 >= argc)
+            return option + " needs a value";
+        const std::string value = argv[++i];
+        if (option == "--program")
+            p.program = value;
+        else if (option == "--simulator")
+            p.simulator = value;
+        else if (option == "--wine-prefix")
+            setenv("WINEPREFIX", value.c_str(), 1);
+        else if (value == "qt" || value == "gtk" || value == "win32")
+            p.backend = backendNamed(value);
+        else
+            return "unknown backend " + value;
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    if (isWindowsProgram(p.program) || isWindowsProgram(p.simulator)) {
+        // Console programs under wine: no debug chatter, no offer to install
+        // wine's .NET and HTML engines into a new prefix.
+        setenv("WINEDEBUG", "-all", 1);
+        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+        setenv("WINESERVER", wineServer().c_str(), 1);
+    }
+    return "";
+}
 
 const programUnderTest& underTest()
 {
-    static const programUnderTest chosen = [] {
-        programUnderTest p;
-        p.program = environmentOr("POSELING_E2E_PROGRAM", PROGRAM_PATH);
-        p.simulator = environmentOr("POSELING_E2E_SIMULATOR", SIMULATOR_PATH);
-        p.backend = backendNamed(environmentOr("POSELING_E2E_BACKEND", "qt"));
-        return p;
-    }();
-    return chosen;
+    return chosen();
 }
 
 std::vector<std::string> commandFor(const std::string& path, const std::vector<std::string>& arguments)

@@ -5,10 +5,10 @@
 // way the user does not see (the console's line ends, the events a toolkit
 // adds), the suite asks here.
 //
-// The environment chooses: POSELING_E2E_PROGRAM and POSELING_E2E_SIMULATOR
-// (the simulator to pair with it: the Windows one for the Windows program),
-// POSELING_E2E_BACKEND (qt, gtk or win32). Without them, the Qt program and
-// the simulator of this build.
+// The test program's command line chooses: --program PATH and --simulator
+// PATH (the simulator to pair with it: the Windows one for the Windows
+// program), --backend qt, gtk or win32, and --wine-prefix DIR for Windows
+// programs. Without them, the Qt program and the simulator of this build.
 #pragma once
 
 #include <string>
@@ -22,6 +22,9 @@ struct programUnderTest {
     windowBackend backend = windowBackend::qt;
 };
 
+// Takes the options above out of argv (before GoogleTest reads the rest);
+// empty when they are sound, else what is wrong.
+std::string chooseProgramUnderTest(int& argc, char** argv);
 const programUnderTest& underTest();
 
 // The command line that starts the program at path (through wine for an .exe).
