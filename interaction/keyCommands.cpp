@@ -83,13 +83,18 @@ int keyFromWaitCode(int code)
     // Win32: a key without a character, as its Windows key number above bit 16.
     if ((code & 0xffff) == 0)
         return -1;
-    // A character in the low byte (GTK adds the modifier state above bit 16).
+    // Above bit 16 GTK reports the modifier state; anything wider there is a
+    // longer X key symbol from Qt (XF86Search is 0x1008ff1b, not Esc) or has
+    // a mouse button held. With Ctrl held no key gives a command, as on Qt
+    // (which keeps Ctrl with a key for its zoom) and on Win32 (where Ctrl and
+    // a letter make a control character).
+    const unsigned modifiers = static_cast<unsigned>(code) >> 16;
+    constexpr unsigned gtkControl = 0x4;
+    // A character in the low byte.
     if ((code & 0xff00) == 0)
-        return code;
-    // An X key symbol: Qt reports it alone, GTK with the modifier state above
-    // bit 16. Anything wider above is a longer key symbol (XF86Search is
-    // 0x1008ff1b, not Esc) or has a mouse button held, and counts as none.
-    if ((static_cast<unsigned>(code) >> 16) > 0xff)
+        return modifiers <= 0xff && (modifiers & gtkControl) != 0 ? -1 : code;
+    // An X key symbol: only those of command keys count.
+    if (modifiers > 0xff || (modifiers & gtkControl) != 0)
         return -1;
     switch (code & 0xffff) {
         case 0xff08:  // BackSpace

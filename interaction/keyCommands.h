@@ -8,8 +8,9 @@
 // bit 16, Win32 by its Windows key number above bit 16 (0x2d0000 for
 // Insert). Such keys count as none, except those of the command keys that
 // some backend reports that way: Backspace, Tab, Enter and Esc, and the
-// keypad's Enter, + and -, which act as their keyboard twins. Characters keep
-// their code, and bits above the low byte stay for handleKey to ignore.
+// keypad's Enter, + and -, which act as their keyboard twins. A key with Ctrl
+// held gives no command on any backend. Characters keep their code, and bits
+// above the low byte stay for handleKey to ignore.
 int keyFromWaitCode(int code);
 
 // Handles one key code from the key wait (-1 for none); true means quit.
