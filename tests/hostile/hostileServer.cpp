@@ -48,7 +48,7 @@ bool sendAll(socketHandle client, const std::string& bytes)
 }
 
 // The robot's answer to one line, without line end: the positions of the
-// GetServo(dN) terms joined by commas, "OK" to Servo(dN,P), else an error.
+// GetServo(dN) terms joined by commas, nothing to Servo(dN,P), else an error.
 std::string robotAnswer(const std::string& line)
 {
     std::lock_guard<std::mutex> lock(robotMutex);
@@ -56,7 +56,7 @@ std::string robotAnswer(const std::string& line)
     if (std::sscanf(line.c_str(), "Servo(d%d,%d)%n", &port, &position, &used) == 2 &&
         used == static_cast<int>(line.size()) && port >= 0 && port < robotPorts) {
         robot[port] = position;
-        return "OK";
+        return "";
     }
     std::string answer;
     const std::string term = "GetServo(d";

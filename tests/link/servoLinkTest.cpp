@@ -125,7 +125,7 @@ class WriteServo : public ServoLink, public testing::WithParamInterface<writeCas
 TEST_P(WriteServo, SendsOneServoCommandOrNothing)
 {
     const writeCase& c = GetParam();
-    serveOneAnswer("OK\r\n");
+    serveOneAnswer("\r\n");  // the script server's answer to a command that returns nothing
     linkUp = c.up;
     EXPECT_EQ(printedBy([&] { writeServo(c.port, c.angle); }), "");
     EXPECT_EQ(linkUp, c.up);
