@@ -74,7 +74,7 @@ std::string randomAnswer(std::mt19937& random)
 {
     std::string bytes(1000 + random() % 3000, '\0');
     for (char& c : bytes) {
-        const unsigned kind = random() % 100;
+        const auto kind = static_cast<unsigned>(random() % 100);
         if (kind < 50)
             c = static_cast<char>(random() & 0xff);
         else if (kind < 65)
@@ -106,7 +106,7 @@ bool answerHostile(socketHandle client, const std::string& line, std::mt19937& r
                 if (!sendAll(client, bytes.data() + at, count))
                     return false;
                 at += count;
-                pauseMilliseconds(random() % 20);
+                pauseMilliseconds(static_cast<int>(random() % 20));
             }
             return sendAll(client, bytes.data() + at, bytes.size() - at);
         }

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, WriteServo,
                                          writeCase{"ViewJoint26", 26, 0, true, ""},
                                          writeCase{"NegativePort", -1, 0, true, ""},
                                          writeCase{"LinkDown", 5, 30, false, ""}),
-                         [](const testing::TestParamInfo<writeCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<writeCase>& c) { return std::string(c.param.name); });
 
 TEST_F(ServoLink, WriteErrorReplyIsPrintedAndTakesTheLinkDown)
 {
