@@ -2,7 +2,9 @@
 # for tests that run them:
 #
 # - for Windows (tools/windows/testUnderWine.sh build, the test windows.build,
-#   fixture windowsBuild): the program and the simulator, to be run under wine.
+#   fixture windowsBuild): the program and the simulator, to be run under wine;
+# - against OpenCV with its GTK 3 window backend (tools/opencv/
+#   buildGtkProgram.sh, the test gtk.buildProgram, fixture gtkProgram).
 #
 # A test that runs one of them names its fixture in FIXTURES_REQUIRED.
 #
@@ -16,3 +18,5 @@ set(windowsSimulator ${windowsBuildDir}/poseling/tools/scriptServerSim/scriptSer
 set(windowsWineRun ${PROJECT_SOURCE_DIR}/tools/windows/wineRun.sh)
 set(windowsTestsWinePrefix ${windowsBuildDir}/wineprefix)
 
+set(gtkBuildDir ${CMAKE_BINARY_DIR}/gtk)
+set(gtkProgram ${gtkBuildDir}/app/poselingJD)
