@@ -27,9 +27,9 @@
 # system's own Debian archive entries, so apt checks it against the archive's
 # signed indexes; the system's apt configuration and lists are left alone.
 #
-# Needs: dpkg-dev (apt-get source), cmake, make or ninja; windows:
-# g++-mingw-w64-x86-64-posix and libz-mingw-w64-dev; gtk: g++, libgtk-3-dev
-# and zlib1g-dev.
+# Needs: apt-get, xz-utils, cmake and make; windows:
+# g++-mingw-w64-x86-64-posix and libz-mingw-w64-dev; gtk: g++, pkg-config,
+# libgtk-3-dev and zlib1g-dev.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -137,7 +137,6 @@ fetchSource() {
         flock 8
         [ -f "$sourceDir/$origTarball" ] && exit 0
         command -v apt-get >/dev/null || fail "no apt-get: OpenCV's source comes from Debian's archive"
-        command -v dpkg-source >/dev/null || fail "no dpkg-source (Debian package dpkg-dev)"
         say "downloading Debian's source package opencv $debianVersion"
         rm -rf "$aptDir"
         mkdir -p "$aptDir/sources" "$aptDir/lists/partial" "$aptDir/cache/archives/partial"
