@@ -63,10 +63,12 @@ echo "Unpacked $zip"
 display=$DISPLAY
 useWinePrefix "$buildDir/downloadWinePrefix" || exit 1
 bootWinePrefix || exit 1
+# The wine server's first programs start wine's desktop on the display they
+# find: without one, no window of a later program can be created.
+export DISPLAY=$display
 startWineServer
 wineStarted=1
 trap finish EXIT
-export DISPLAY=$display
 
 "$wineProgram" "$folder/poselingJD.exe" >"$work/out" 2>"$work/err" &
 pid=$!
