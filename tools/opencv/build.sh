@@ -39,7 +39,8 @@ opencvVersion=4.6.0
 debianVersion=4.6.0+dfsg-12
 origTarball=opencv_4.6.0+dfsg.orig.tar.xz
 jobs=${POSELING_JOBS:-$(nproc)}
-cacheRoot=${POSELING_OPENCV_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/poselingJD/opencv}
+home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
+cacheRoot=${POSELING_OPENCV_CACHE:-${XDG_CACHE_HOME:-$home/.cache}/poselingJD/opencv}
 
 say() { echo "opencv: $*" >&2; }
 fail() {
