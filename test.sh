@@ -6,6 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh test
 
+# OpenCV for Windows and for GTK 3, which the Windows and GTK builds of the
+# program use: built once (about ten minutes each on two cores), then taken
+# from a cache outside the clone. Before anything that is timed.
+tools/opencv/build.sh windows >/dev/null
+tools/opencv/build.sh gtk >/dev/null
+
 # Each stage runs even when an earlier one failed, so that one run shows
 # every failure.
 stages=0 failed=()
