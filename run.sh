@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Poseling JD.
+# Installs what is missing, builds Poseling JD and the script-server
+# simulator, and starts Poseling JD.
 set -euo pipefail
 cd "$(dirname "$0")"
-source tools/setup.sh
+source tools/setup.sh run
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display: Poseling JD opens a window and needs one."
     echo "Without a screen, run it under a virtual X server: xvfb-run -a ./run.sh"
+    command -v xvfb-run >/dev/null 2>&1 || echo "(xvfb-run is in the Debian package xvfb.)"
     exit 1
 fi
-exec ./build/app/poselingJD
+exec "$buildDir/app/poselingJD"

@@ -4,7 +4,13 @@
 # and two minutes of soak. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
-source tools/setup.sh
+source tools/setup.sh test
+
+# OpenCV for Windows and for GTK 3, which the Windows and GTK builds of the
+# program use: built once (about ten minutes each on two cores), then taken
+# from a cache outside the clone. Before anything that is timed.
+tools/opencv/build.sh windows >/dev/null
+tools/opencv/build.sh gtk >/dev/null
 
 # Each stage runs even when an earlier one failed, so that one run shows
 # every failure.
@@ -16,10 +22,11 @@ stage() {
     echo "=== $name"
     "$@" || failed+=("$name")
 }
-stage tests sh -c 'cd build && ctest --output-on-failure -j "$(nproc)"'
+suite() { (cd "$buildDir" && ctest --output-on-failure -j "$(nproc)"); }
+stage tests suite
 stage sanitizers tools/robustness/sanitizerRun.sh
 stage fuzzing tools/robustness/fuzzRun.sh 60
-stage soak tools/robustness/soakRun.sh build/app/poselingJD build/tools/scriptServerSim/scriptServerSim 120
+stage soak tools/robustness/soakRun.sh "$buildDir/app/poselingJD" "$buildDir/tools/scriptServerSim/scriptServerSim" 120
 
 echo "Stages: $((stages - ${#failed[@]})) passed, ${#failed[@]} failed${failed[*]:+ (${failed[*]})}"
 [ ${#failed[@]} -eq 0 ]

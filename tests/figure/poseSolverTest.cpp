@@ -137,7 +137,7 @@ TEST(PoseSolver, AJointChangedAndChangedBackGivesTheSamePointsBitForBit)
 
 TEST(RotationFromAngles, SingleAxesTurnRowVectorsAsDocumented)
 {
-    const double a = 30, c = std::cos(a * M_PI / 180), s = std::sin(a * M_PI / 180);
+    const double a = 30, c = std::cos(a * CV_PI / 180), s = std::sin(a * CV_PI / 180);
     const cv::Mat p = (cv::Mat_<double>(1, 3) << 2, 3, 5);
     const struct {
         double x, y, z;

@@ -48,7 +48,7 @@ bool sendAll(socketHandle client, const std::string& bytes)
 }
 
 // The robot's answer to one line, without line end: the positions of the
-// GetServo(dN) terms joined by commas, "OK" to Servo(dN,P), else an error.
+// GetServo(dN) terms joined by commas, nothing to Servo(dN,P), else an error.
 std::string robotAnswer(const std::string& line)
 {
     std::lock_guard<std::mutex> lock(robotMutex);
@@ -56,7 +56,7 @@ std::string robotAnswer(const std::string& line)
     if (std::sscanf(line.c_str(), "Servo(d%d,%d)%n", &port, &position, &used) == 2 &&
         used == static_cast<int>(line.size()) && port >= 0 && port < robotPorts) {
         robot[port] = position;
-        return "OK";
+        return "";
     }
     std::string answer;
     const std::string term = "GetServo(d";
@@ -74,7 +74,7 @@ std::string randomAnswer(std::mt19937& random)
 {
     std::string bytes(1000 + random() % 3000, '\0');
     for (char& c : bytes) {
-        const unsigned kind = random() % 100;
+        const auto kind = static_cast<unsigned>(random() % 100);
         if (kind < 50)
             c = static_cast<char>(random() & 0xff);
         else if (kind < 65)
@@ -106,7 +106,7 @@ bool answerHostile(socketHandle client, const std::string& line, std::mt19937& r
                 if (!sendAll(client, bytes.data() + at, count))
                     return false;
                 at += count;
-                pauseMilliseconds(random() % 20);
+                pauseMilliseconds(static_cast<int>(random() % 20));
             }
             return sendAll(client, bytes.data() + at, bytes.size() - at);
         }

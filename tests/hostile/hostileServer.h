@@ -3,7 +3,7 @@
 // client after another. The first connection gets the hostile treatment for
 // every line it sends; every later one is served well, like a robot: the
 // read-all expression is answered with the robot's 24 positions, a Servo
-// command sets one of them and is answered "OK".
+// command sets one of them and is answered with an empty line (CR LF alone).
 #pragma once
 
 #include <string>

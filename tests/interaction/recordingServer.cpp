@@ -1,24 +1,22 @@
 #include "recordingServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <stdexcept>
+#include <utility>
+
+namespace {
+
+// How often the serving thread looks whether it is to stop while it waits
+// for a connection or for bytes.
+constexpr int stopCheckMilliseconds = 20;
+
+}  // namespace
 
 RecordingServer::RecordingServer(std::string answer) : reply(std::move(answer))
 {
-    listenSocket = socket(AF_INET, SOCK_STREAM, 0);
-    const int on = 1;
-    setsockopt(listenSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(8080);
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    if (bind(listenSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listenSocket, 4) != 0) {
-        close(listenSocket);
+    startSocketLibrary();
+    listener = listenLoopback(8080);
+    if (listener == noSocket) {
+        stopSocketLibrary();
         throw std::runtime_error("cannot listen on 127.0.0.1:8080");
     }
     worker = std::thread([this] { serve(); });
@@ -29,12 +27,10 @@ RecordingServer::~RecordingServer()
     {
         std::lock_guard<std::mutex> lock(mutex);
         stopping = true;
-        shutdown(listenSocket, SHUT_RDWR);
-        if (clientSocket != -1)
-            shutdown(clientSocket, SHUT_RDWR);
     }
     worker.join();
-    close(listenSocket);
+    closeSocket(listener);
+    stopSocketLibrary();
 }
 
 std::vector<std::string> RecordingServer::lines()
@@ -61,28 +57,35 @@ void RecordingServer::setAnswer(const std::string& answer)
     reply = answer;
 }
 
+bool RecordingServer::stopRequested()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return stopping;
+}
+
 void RecordingServer::serve()
 {
-    for (;;) {
-        const int client = accept(listenSocket, nullptr, nullptr);
+    while (!stopRequested()) {
+        if (waitReadable(listener, stopCheckMilliseconds) != 1)
+            continue;
+        const socketHandle client = acceptConnection(listener);
+        if (client == noSocket)
+            continue;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (client < 0 || stopping) {
-                if (client >= 0)
-                    close(client);
-                return;
-            }
-            clientSocket = client;
             accepted++;
         }
         std::string pending;
         char buffer[4096];
-        for (;;) {
-            const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+        while (!stopRequested()) {
+            const int ready = waitReadable(client, stopCheckMilliseconds);
+            if (ready == 0)
+                continue;
+            const long n = ready < 0 ? -1 : receiveBytes(client, buffer, sizeof buffer);
             if (n <= 0)
                 break;
-            pending.append(buffer, static_cast<size_t>(n));
-            for (size_t end; (end = pending.find("\r\n")) != std::string::npos;) {
+            pending.append(buffer, static_cast<std::size_t>(n));
+            for (std::size_t end; (end = pending.find("\r\n")) != std::string::npos;) {
                 std::string answer;
                 {
                     std::lock_guard<std::mutex> lock(mutex);
@@ -90,13 +93,9 @@ void RecordingServer::serve()
                     answer = reply + "\r\n";
                 }
                 pending.erase(0, end + 2);
-                send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+                sendBytes(client, answer.data(), answer.size());
             }
         }
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            clientSocket = -1;
-        }
-        close(client);
+        closeSocket(client);
     }
 }

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "link/socketPlatform.h"
+
 struct RecordingServer {
     explicit RecordingServer(std::string answer = "0");
     ~RecordingServer();
@@ -22,13 +24,13 @@ struct RecordingServer {
 
 private:
     void serve();
+    bool stopRequested();
 
     std::mutex mutex;
     std::vector<std::string> received;
     std::string reply;
     int accepted = 0;
-    int listenSocket = -1;
-    int clientSocket = -1;
+    socketHandle listener = noSocket;
     bool stopping = false;
     std::thread worker;
 };

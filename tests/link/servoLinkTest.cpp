@@ -125,7 +125,7 @@ class WriteServo : public ServoLink, public testing::WithParamInterface<writeCas
 TEST_P(WriteServo, SendsOneServoCommandOrNothing)
 {
     const writeCase& c = GetParam();
-    serveOneAnswer("OK\r\n");
+    serveOneAnswer("\r\n");  // the script server's answer to a command that returns nothing
     linkUp = c.up;
     EXPECT_EQ(printedBy([&] { writeServo(c.port, c.angle); }), "");
     EXPECT_EQ(linkUp, c.up);
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, WriteServo,
                                          writeCase{"ViewJoint26", 26, 0, true, ""},
                                          writeCase{"NegativePort", -1, 0, true, ""},
                                          writeCase{"LinkDown", 5, 30, false, ""}),
-                         [](const testing::TestParamInfo<writeCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<writeCase>& c) { return std::string(c.param.name); });
 
 TEST_F(ServoLink, WriteErrorReplyIsPrintedAndTakesTheLinkDown)
 {

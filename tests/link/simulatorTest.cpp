@@ -11,6 +11,7 @@
 #include "figure/jointTables.h"
 #include "link/scriptLink.h"
 #include "link/servoLink.h"
+#include "link/socketHeaders.h"
 #include "tests/link/printedOutput.h"
 
 #ifdef _WIN32
@@ -103,10 +104,18 @@ TEST_F(Simulator, ReadsWritesAndEchoesWhatItReceives)
     EXPECT_EQ(jointAngle[3], 90);
     EXPECT_EQ(jointAngle[5], 30);  // the figure's start pose: position 120
 
-    writeServo(5, -40);
+    // Each edit is answered with an empty line: nothing is printed, the link
+    // stays up, and the next read brings the edited position.
+    EXPECT_EQ(printedBy([] { writeServo(5, -40); }), "");
+    EXPECT_TRUE(linkUp);
     jointAngle[5] = 0;
-    readAllServos();
+    EXPECT_EQ(printedBy(readAllServos), "");
     EXPECT_EQ(jointAngle[5], -40);
+    EXPECT_EQ(printedBy([] { writeServo(0, 30); }), "");
+    jointAngle[0] = 0;
+    EXPECT_EQ(printedBy(readAllServos), "");
+    EXPECT_EQ(jointAngle[0], 30);
+    EXPECT_TRUE(linkUp);
 
     std::string reply;
     exchangeScript("Jump()", reply);
@@ -118,7 +127,81 @@ TEST_F(Simulator, ReadsWritesAndEchoesWhatItReceives)
     const std::string output = finishSimulator(status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(output, "scriptServerSim: client connected\n" + readAllCommand + "\nServo(d5,50)\n" + readAllCommand +
+                          "\nServo(d0,120)\n" + readAllCommand +
                           "\nJump()\nscriptServerSim: client left\nscriptServerSim: stopped\n");
+}
+
+// Receives until the bytes end in CR LF, or two seconds pass without more.
+std::string receiveAnswerLine(socketHandle client)
+{
+    std::string bytes;
+    char buffer[256];
+    while (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) {
+        if (waitReadable(client, 2000) != 1)
+            break;
+        const long n = receiveBytes(client, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+// Like the plug-in, every line gets exactly one line ended by CR LF: a Servo
+// command that succeeds gets CR LF alone, a read its values, anything that
+// cannot run a line beginning with "Error".
+struct lineAnswer {
+    const char* line;
+    const char* answer;  // the whole answer; for errors its first bytes
+};
+const lineAnswer lineAnswers[] = {
+    {"Servo(d0,90)", "\r\n"},
+    {"GetServo(d0)", "90\r\n"},
+    {"Servo(d3,0)", "\r\n"},
+    {"Servo(d23,180)", "\r\n"},
+    {"GetServo(d3)+\",\"+GetServo(d0)+\",\"+GetServo(d23)", "0,90,180\r\n"},
+    {"Servo(d0,181)", "Error"},
+    {"Servo(d24,90)", "Error"},
+    {"Servo(d0,90) Servo(d1,90)", "Error"},
+    {"GetServo(d0)+GetServo(d1)", "Error"},
+    {"Jump()", "Error"},
+    {"", "Error"},
+    {"GetServo(d0)", "90\r\n"},
+};
+
+// Connects client to the simulator and sends the lines one at a time, each
+// after the answer to the one before.
+void expectLineAnswers(socketHandle client)
+{
+    sockaddr_in address{};
+    fillLoopbackAddress(address, scriptServerPort);
+    ASSERT_EQ(connectSocket(client, address), 0);
+    for (const lineAnswer& e : lineAnswers) {
+        const std::string line = std::string(e.line) + "\r\n";
+        ASSERT_EQ(sendBytes(client, line.data(), line.size()), static_cast<long>(line.size()));
+        const std::string answer = receiveAnswerLine(client);
+        const std::string expected = e.answer;
+        if (expected != "Error") {
+            EXPECT_EQ(answer, expected) << e.line;
+            continue;
+        }
+        // One line: "Error" at its start, CR LF at its end and nowhere before.
+        ASSERT_GE(answer.size(), 7u) << e.line << " got " << answer;
+        EXPECT_EQ(answer.compare(0, 5, "Error"), 0) << e.line << " got " << answer;
+        EXPECT_EQ(answer.find_first_of("\r\n"), answer.size() - 2) << e.line << " got " << answer;
+        EXPECT_EQ(answer.compare(answer.size() - 2, 2, "\r\n"), 0) << e.line << " got " << answer;
+    }
+    EXPECT_EQ(waitReadable(client, 100), 0) << "bytes after the last answer";
+}
+
+TEST_F(Simulator, AnswersEveryLineWithOneLine)
+{
+    startSimulator("--quiet");
+    startSocketLibrary();
+    const socketHandle client = openStreamSocket();
+    expectLineAnswers(client);
+    closeSocket(client);
+    stopSocketLibrary();
 }
 
 TEST_F(Simulator, ErrorAnswersTakeTheLinkDown)
@@ -177,6 +260,7 @@ TEST(SimulatorOptions, HelpAndBadOptions)
     std::string output = finishSimulator(status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(output.compare(0, 28, "Usage: scriptServerSim [opti"), 0) << output;
+    EXPECT_NE(output.find("(CR LF alone)"), std::string::npos) << output;
 
     simulator = popen(simulatorCommand("--port nowhere 2>&1").c_str(), "r");
     ASSERT_NE(simulator, nullptr);

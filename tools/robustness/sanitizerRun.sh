@@ -9,13 +9,15 @@
 #
 # Usage: sanitizerRun.sh [BUILD_DIR]      (default: build-asan in the repository)
 # SANITIZER_SKIP: tests left out, as a ctest regular expression. By default
-# only the Windows cross build under wine (windows.*), of which nothing is
-# built with the sanitizers; the window tests (app.*, e2e.*, ...) run the
-# program and the simulator built with them.
+# only the builds of their own that some tests make, with other compilers or
+# libraries and nothing built with the sanitizers: the Windows cross build
+# under wine (windows.*) and the program against OpenCV with GTK (gtk.*); the
+# window tests (app.*, e2e.*, ...) run the program and the simulator built
+# with them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 buildDir=${1:-$root/build-asan}
-skip=${SANITIZER_SKIP:-^windows}
+skip=${SANITIZER_SKIP:-^(windows|gtk)\.}
 jobs=$(nproc)
 
 # clang, whose UndefinedBehaviorSanitizer writes its reports to log_path as

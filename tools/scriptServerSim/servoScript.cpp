@@ -103,7 +103,7 @@ std::string runServo(lineReader& r)
     if (!take(r, ")") || !atEnd(r))
         return error("unexpected text after Servo(...)");
     servoPosition[port] = static_cast<int>(position);
-    return "OK";
+    return "";  // a command that gives nothing back: the plug-in sends CR LF alone
 }
 
 std::string runGetServos(lineReader& r)

@@ -12,7 +12,8 @@ extern int servoPosition[servoPortCount];
 // The figure's start pose; called before the options are read.
 void initServoPositions();
 
-// Runs one script line and gives its answer without line end: the values of
-// GetServo(dN) terms joined with +","+ (blanks around the tokens allowed),
-// "OK" for Servo(dN,P) with P in 0-180, or a text beginning with "Error".
+// Runs one script line and gives its answer without line end, as the plug-in
+// would: the values of GetServo(dN) terms joined with +","+ (blanks around the
+// tokens allowed), nothing for Servo(dN,P) with P in 0-180, or a text
+// beginning with "Error".
 std::string runScriptLine(const std::string& line);

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Builds the controller link and its tests for 64-bit Windows with the
-# mingw-w64 cross compiler (statically linked), and runs those tests under
-# wine, on this machine's loopback.
+# Builds the program, the simulator and the test programs that need neither
+# X11 nor POSIX for 64-bit Windows with the mingw-w64 cross compiler (each a
+# single statically linked .exe), and runs those tests under wine, on this
+# machine's loopback.
 #
 #   testUnderWine.sh [build|run|all] BUILD_DIR
 #
-#   build  GoogleTest and the link's tests for Windows, and the wine prefix
-#   run    the Windows tests under wine (they use port 8080 of 127.0.0.1)
+#   build  OpenCV for Windows (tools/opencv/build.sh windows, from its cache
+#          when built before), GoogleTest and the whole tree for Windows, and
+#          the wine prefix
+#   run    the Windows tests under wine (many use port 8080 of 127.0.0.1)
 #   all    both (the default)
 #
-# BUILD_DIR holds everything: googletest/ and googletest-install/ (GoogleTest
-# from Debian's googletest sources, built for Windows), poseling/ (the cross
-# build, configured with POSELING_LINK_ONLY) and wineprefix/.
+# BUILD_DIR holds everything but OpenCV: googletest/ and googletest-install/
+# (GoogleTest from Debian's googletest sources, built for Windows), poseling/
+# (the cross build: poseling/app/poselingJD.exe and
+# poseling/tools/scriptServerSim/scriptServerSim.exe) and wineprefix/.
 #
 # Exit code: 0 when every test passed, 1 on any failure, 77 when the cross
-# compiler or wine is missing (a skip), except under CI (CI set) or with
-# POSELING_REQUIRE_WINDOWS=1, where that is a failure too.
+# compiler, its zlib or wine is missing (a skip), except under CI (CI set) or
+# with POSELING_REQUIRE_WINDOWS=1, where that is a failure too.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -52,6 +56,8 @@ missing() {
 
 command -v "$mingwCompiler" >/dev/null 2>&1 ||
     missing "No $mingwCompiler (Debian package g++-mingw-w64-x86-64-posix)."
+[ -f /usr/x86_64-w64-mingw32/lib/libz.a ] ||
+    missing "No zlib for the cross compiler (Debian package libz-mingw-w64-dev)."
 findWine || missing "No wine (Debian package wine64)."
 [ -f "$gtestSources/CMakeLists.txt" ] ||
     missing "No GoogleTest sources in $gtestSources (Debian package googletest)."
@@ -72,17 +78,47 @@ buildGoogleTest() {
     cmake --install "$gtestBuild" >>"$buildDir/googletest.log"
 }
 
-buildLink() {
-    echo "== The link and its tests for Windows"
-    # The tests of each test program are listed by running it under wine when
-    # ctest starts (PRE_TEST) rather than right after it is linked, where the
-    # compiler's load beside it could make the listing miss its time limit.
+# Headers of POSIX systems that Windows lacks (mingw-w64 imitates a few of
+# them, Microsoft's compiler none): none of the sources that the cross build
+# compiles, nor the headers beside them, may include one, except the socket
+# seam between the link and the platform.
+checkNoPosixHeaders() {
+    local posixHeaders='(unistd|pthread|dlfcn|poll|termios|netdb|strings|sys/[a-z_]+|arpa/[a-z_]+|netinet/[a-z_]+)\.h'
+    local sources=() files=() f
+    mapfile -t sources < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$crossBuild/compile_commands.json")
+    mapfile -t files < <(
+        for f in "${sources[@]}"; do
+            echo "$f"
+            find "$(dirname "$f")" -maxdepth 1 -name '*.h'
+        done | sort -u | grep -F "$root/" |
+            grep -v -x -F -e "$root/link/socketPlatform.cpp" -e "$root/link/socketHeaders.h"
+    )
+    if grep -n -E "^\s*#\s*include\s*<$posixHeaders>" "${files[@]}"; then
+        echo "POSIX-only headers above, in what the Windows build compiles."
+        return 1
+    fi
+    echo "${#files[@]} source files and headers of the Windows build include no POSIX-only header."
+}
+
+buildTree() {
+    echo "== OpenCV for Windows"
+    local opencvPrefix
+    opencvPrefix=$("$root/tools/opencv/build.sh" windows | tail -n 1)
+    echo "$opencvPrefix"
+    echo "== The program, the simulator and the tests for Windows"
+    # Warnings count as errors: what builds on Linux must build cleanly for
+    # Windows too. The tests of each test program are listed by running it
+    # under wine when ctest starts (PRE_TEST) rather than right after it is
+    # linked, where the compiler's load beside it could make the listing miss
+    # its time limit.
     cmake -S "$root" -B "$crossBuild" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOSELING_LINK_ONLY=ON \
-        -DCMAKE_FIND_ROOT_PATH="$gtestPrefix" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOSELING_BENCH=OFF \
+        -DCMAKE_CXX_FLAGS=-Werror -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+        "-DCMAKE_FIND_ROOT_PATH=$gtestPrefix;$opencvPrefix" -DOpenCV_DIR="$opencvPrefix" \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$here/wineRun.sh;$winePrefix" \
         -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >"$buildDir/configure.log" ||
         { cat "$buildDir/configure.log"; return 1; }
+    checkNoPosixHeaders
     cmake --build "$crossBuild" -j "$jobs"
     # Creating the wine prefix takes a while and needs no port: done here.
     useWinePrefix "$winePrefix"
@@ -90,7 +126,7 @@ buildLink() {
 }
 
 runTests() {
-    echo "== The link's tests under wine"
+    echo "== The tests under wine"
     [ -f "$crossBuild/CTestTestfile.cmake" ] || { echo "Not built: run '$0 build $buildDir' first."; exit 1; }
     useWinePrefix "$winePrefix"
     bootWinePrefix
@@ -111,7 +147,7 @@ runTests() {
 # Each step on its own line, so that set -e holds inside it.
 if [ "$mode" != run ]; then
     buildGoogleTest
-    buildLink
+    buildTree
 fi
 if [ "$mode" != build ]; then
     runTests
