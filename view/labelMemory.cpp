@@ -32,6 +32,8 @@ std::size_t rowBytes(const cv::Mat& canvas, const cv::Rect& r)
 void savePixels(const cv::Mat& canvas, const cv::Rect& r, std::vector<uchar>& saved)
 {
     const std::size_t row = rowBytes(canvas, r);
+    if (saved.capacity() == 0)
+        saved.reserve(static_cast<std::size_t>(labelReservedPixels) * canvas.elemSize());
     saved.resize(row * static_cast<std::size_t>(r.height));
     uchar* s = saved.data();
     for (int y = r.y; y < r.y + r.height; y++, s += row)
