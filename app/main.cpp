@@ -14,6 +14,7 @@
 #include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
+#include "view/shownFrame.h"
 
 namespace {
 
@@ -52,8 +53,12 @@ int main()
             readAllServos();
         refreshDerivedJoints();
         poseFigure();
+        // Only a frame that differs from the one on the screen is shown; the
+        // window repaints its last image by itself.
+        const bool showFrame = frameMustBeShown();
         renderFrame();
-        cv::imshow(windowTitle, frameCanvas);
+        if (showFrame)
+            cv::imshow(windowTitle, frameCanvas);
         const int key = keyFromWaitCode(cv::waitKeyEx(10));
         if (handleKey(key) || windowClosed())
             break;
