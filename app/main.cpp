@@ -16,6 +16,7 @@
 #include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
+#include "view/shownFrame.h"
 
 namespace {
 
@@ -69,13 +70,19 @@ int main()
             readAllServos();
         refreshDerivedJoints();
         poseFigure();
+        // Only a frame that differs from the one on the screen is shown: the
+        // window repaints its last image by itself. Where the toolkit cannot
+        // tell a closed window, every frame is, so that such a window comes
+        // back and a quit key can still reach the program.
+        const bool showFrame = frameMustBeShown() || !windowStateKnown();
         renderFrame();
-        // The toolkit also handles events while it creates the window, so a
-        // close can come before the first key wait: showing a frame would
-        // bring the window back.
-        if (windowClosed())
-            break;
-        cv::imshow(windowTitle, frameCanvas);
+        if (showFrame) {
+            // The toolkit also handles events while it creates the window, so
+            // a close can come before the first key wait.
+            if (windowClosed())
+                break;
+            cv::imshow(windowTitle, frameCanvas);
+        }
         const int key = keyFromWaitCode(cv::waitKeyEx(10));
         if (handleKey(key) || windowClosed())
             break;

@@ -20,6 +20,7 @@ std::size_t runAllSelected(benchmark::BenchmarkReporter* reporter)
 struct Measured {
     std::map<std::string, std::vector<double>> values;  // per repetition: cpu_ns, real_ns and every counter
     std::map<std::string, double> medians;              // from the median aggregate, when there is one
+    std::map<std::string, double> largest;              // from the max aggregate, when there is one
     std::string error;
 };
 
@@ -59,6 +60,8 @@ public:
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "median")
                     m.medians = v;
+                else if (run.aggregate_name == "max")
+                    m.largest = v;
                 continue;
             }
             for (const auto& e : v)
@@ -96,6 +99,9 @@ double largestOf(const std::string& name, const std::string& key)
     const auto it = measured.find(name);
     if (it == measured.end())
         return -1;
+    const auto fromAggregate = it->second.largest.find(key);
+    if (fromAggregate != it->second.largest.end())
+        return fromAggregate->second;
     const auto values = it->second.values.find(key);
     if (values == it->second.values.end() || values->second.empty())
         return valueOf(name, key);
@@ -139,6 +145,68 @@ double printPaired(const char* title, const std::string& paired, const char* fig
     return f;
 }
 
+// The two exact ways to decide whether a frame must be shown; the program
+// decides from inputs, which must be the cheaper in both cases.
+void printShowDecision()
+{
+    std::printf("Show decision: from what draws the frame against from its pixels (CPU time per frame)\n");
+    bool measuredAll = true, inputsCheaper = true;
+    for (const char* frame : {"Still", "Moving"}) {
+        const std::string inputs = std::string("BM_showDecisionFromInputs") + frame;
+        const std::string pixels = std::string("BM_showDecisionFromPixels") + frame;
+        const double i = valueOf(inputs, "cpu_ns"), p = valueOf(pixels, "cpu_ns");
+        if (i < 0 || p < 0) {
+            std::printf("  %s frame not measured: %s\n", frame, whyMissing(i < 0 ? inputs : pixels).c_str());
+            measuredAll = false;
+            continue;
+        }
+        printTime((std::string(frame) + " frame, from inputs (frameMustBeShown)").c_str(), i);
+        printTime((std::string(frame) + " frame, from pixels (compare 550 x 400, copy)").c_str(), p);
+        std::printf("  from inputs %.0f x cheaper\n", p / i);
+        inputsCheaper = inputsCheaper && i < p;
+    }
+    if (measuredAll)
+        std::printf("  the program decides from inputs, the cheaper in both: %s\n", verdict(inputsCheaper));
+}
+
+// Allocations per frame over 1000 frames of each still state (the largest
+// count over the repetitions), and of two changing cases for comparison.
+void printFrameAllocations()
+{
+    std::printf("Heap allocations per frame over 1000 frames (the most over the repetitions)\n");
+    const struct {
+        const char* label;
+        const char* name;
+    } still[] = {
+        {"stand-alone, still", "BM_framesStandAlone"},
+        {"linked to a still robot (one read-all a frame)", "BM_framesLinked"},
+        {"mouse edit held still", "BM_framesMouseEdit"},
+        {"keyboard edit held still", "BM_framesKeyboardEdit"},
+    };
+    for (const auto& c : still) {
+        const double a = largestOf(c.name, "allocs");
+        if (a < 0 || !measured[c.name].error.empty())
+            std::printf("  %-50s not measured: %s\n", c.label, whyMissing(c.name).c_str());
+        else
+            std::printf("  %-50s %10g   target 0: %s\n", c.label, a / 1000, verdict(a == 0));
+    }
+    std::printf("  Changing frames, labels drawn afresh by cv::putText, which allocates inside OpenCV (no target):\n");
+    const struct {
+        const char* label;
+        const char* name;
+    } changing[] = {
+        {"view turning a degree a frame (small labels)", "BM_framesViewTurning"},
+        {"pointer onto a line and off, frame by frame", "BM_framesHoverOnAndOff"},
+    };
+    for (const auto& c : changing) {
+        const double a = valueOf(c.name, "allocs_per_iter");
+        if (a < 0)
+            std::printf("  %-50s not measured: %s\n", c.label, whyMissing(c.name).c_str());
+        else
+            std::printf("  %-50s %10.1f\n", c.label, a);
+    }
+}
+
 void printSummary()
 {
     if (measured.empty())
@@ -175,6 +243,10 @@ void printSummary()
     }
     printPaired("Servo read against a raw round trip of the same line (wall time per exchange)", "BM_servoReadVsRaw",
                 "readAllServos", "send 419 bytes, receive the answer line", 1.2);
+    std::printf("\n");
+    printShowDecision();
+    std::printf("\n");
+    printFrameAllocations();
 }
 
 }  // namespace

@@ -7,10 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <iostream>
-#include <sstream>
 #include <string>
 
+#include "benchLink.h"
 #include "figure/jointTables.h"
 #include "heapCounter.h"
 #include "link/scriptLink.h"
@@ -19,16 +18,6 @@
 #include "pairedTiming.h"
 
 namespace {
-
-constexpr int warmUpExchanges = 50;
-const char* const noServer = "no script server answers on 127.0.0.1:8080 (start tools/scriptServerSim)";
-
-// The link prints its status lines; the benchmark's own output stays clean.
-struct QuietOutput {
-    std::ostringstream sink;
-    std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
-    ~QuietOutput() { std::cout.rdbuf(saved); }
-};
 
 char rawAnswer[2048];
 
@@ -70,24 +59,11 @@ std::size_t rawExchange()
     return got;
 }
 
-// Connects the link once, for every benchmark of this file; false when no
-// server answers the read with 24 positions.
+// The shared link, checked to answer the read with 24 positions both ways.
 bool linkReady()
 {
-    static bool connected = false;
     initJointTables();  // the limits that each answer is clamped to
-    if (!connected) {
-        QuietOutput quiet;
-        linkUp = true;
-        connectLink();
-        connected = linkUp;
-        for (int i = 0; i < warmUpExchanges && linkUp; i++)
-            readAllServos();
-    }
-    // A position far outside every limit shows whether the answers arrive.
-    jointAngle[0] = -1000;
-    readAllServos();
-    if (!linkUp || jointAngle[0] == -1000)
+    if (!benchLinkReady())
         return false;
     const std::size_t n = rawExchange();
     return n > 0 && std::count(rawAnswer, rawAnswer + n, ',') == servoCount - 1;
@@ -96,7 +72,7 @@ bool linkReady()
 void BM_servoRead(benchmark::State& state)
 {
     if (!linkReady()) {
-        state.SkipWithError(noServer);
+        state.SkipWithError(noServerAnswers);
         return;
     }
     const long before = heapAllocations();
@@ -113,7 +89,7 @@ BENCHMARK(BM_servoRead)->UseRealTime();
 void BM_rawRoundTrip(benchmark::State& state)
 {
     if (!linkReady()) {
-        state.SkipWithError(noServer);
+        state.SkipWithError(noServerAnswers);
         return;
     }
     for (auto _ : state) {
@@ -130,7 +106,7 @@ BENCHMARK(BM_rawRoundTrip)->UseRealTime();
 void BM_servoReadVsRaw(benchmark::State& state)
 {
     if (!linkReady()) {
-        state.SkipWithError(noServer);
+        state.SkipWithError(noServerAnswers);
         return;
     }
     runPaired(

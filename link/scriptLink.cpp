@@ -143,7 +143,7 @@ void closeLink()
     closeScriptSocket();
 }
 
-void exchangeScript(std::string command, std::string& reply)
+void exchangeScript(const std::string& command, std::string& reply)
 {
     if (!linkUp || scriptSocket == noSocket)
         return;

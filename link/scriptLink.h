@@ -25,5 +25,7 @@ void reconnectLink();  // close, then connect again (the C key)
 void closeLink();      // at quit
 
 // Sends command with CR LF and puts the server's answer line, without its
-// line end, into reply; reply is left alone when no answer came.
-void exchangeScript(std::string command, std::string& reply);
+// line end, into reply; reply is left alone when no answer came. The command
+// is only read: the line is built in the link's own send buffer, so the
+// read-all of every frame copies no string.
+void exchangeScript(const std::string& command, std::string& reply);

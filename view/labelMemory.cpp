@@ -18,6 +18,7 @@ struct LabelDrawing {
     cv::Scalar colour;
     int thickness = 0;
     int canvasType = -1;
+    cv::Size canvasSize;
     cv::Rect bounds;  // clipped to the canvas
     std::vector<uchar> before, after;
 };
@@ -32,6 +33,8 @@ std::size_t rowBytes(const cv::Mat& canvas, const cv::Rect& r)
 void savePixels(const cv::Mat& canvas, const cv::Rect& r, std::vector<uchar>& saved)
 {
     const std::size_t row = rowBytes(canvas, r);
+    if (saved.capacity() == 0)
+        saved.reserve(static_cast<std::size_t>(labelReservedPixels) * canvas.elemSize());
     saved.resize(row * static_cast<std::size_t>(r.height));
     uchar* s = saved.data();
     for (int y = r.y; y < r.y + r.height; y++, s += row)
@@ -58,11 +61,13 @@ void restorePixels(cv::Mat& canvas, const cv::Rect& r, const std::vector<uchar>&
         std::memcpy(canvas.ptr(y) + r.x * canvas.elemSize(), s, row);
 }
 
-bool sameDrawing(const LabelDrawing& d, const char* text, cv::Point origin, double scale, const cv::Scalar& colour,
-                 int thickness, int canvasType, const cv::Rect& bounds)
+// The same text, place and style on a canvas of the same type and size:
+// the same bounds as last time.
+bool sameLabel(const LabelDrawing& d, const char* text, cv::Point origin, double scale, int thickness,
+               const cv::Mat& canvas)
 {
-    return d.valid && d.text == text && d.origin == origin && d.scale == scale && d.colour == colour &&
-           d.thickness == thickness && d.canvasType == canvasType && d.bounds == bounds;
+    return d.valid && d.origin == origin && d.scale == scale && d.thickness == thickness &&
+           d.canvasType == canvas.type() && d.canvasSize == canvas.size() && d.text == text;
 }
 
 }  // namespace
@@ -81,14 +86,17 @@ cv::Rect labelBounds(const char* text, cv::Point origin, double scale, int thick
 void drawLabel(int slot, cv::Mat& canvas, const char* text, cv::Point origin, double scale, const cv::Scalar& colour,
                int thickness)
 {
-    const cv::Rect bounds = labelBounds(text, origin, scale, thickness) & cv::Rect(0, 0, canvas.cols, canvas.rows);
-    if (slot < 0 || slot >= labelSlotCount || bounds.empty() || canvas.dims != 2) {
+    const bool remembered = slot >= 0 && slot < labelSlotCount && canvas.dims == 2;
+    LabelDrawing& d = drawings[remembered ? slot : 0];
+    // A label drawn again where it was needs no measuring of its text.
+    const bool again = remembered && sameLabel(d, text, origin, scale, thickness, canvas);
+    const cv::Rect bounds =
+        again ? d.bounds : labelBounds(text, origin, scale, thickness) & cv::Rect(0, 0, canvas.cols, canvas.rows);
+    if (!remembered || bounds.empty()) {
         cv::putText(canvas, text, origin, labelFont, scale, colour, thickness, cv::LINE_AA, false);
         return;
     }
-    LabelDrawing& d = drawings[slot];
-    if (sameDrawing(d, text, origin, scale, colour, thickness, canvas.type(), bounds) &&
-        samePixels(canvas, bounds, d.before)) {
+    if (again && d.colour == colour && samePixels(canvas, bounds, d.before)) {
         restorePixels(canvas, bounds, d.after);
         return;
     }
@@ -102,5 +110,6 @@ void drawLabel(int slot, cv::Mat& canvas, const char* text, cv::Point origin, do
     d.colour = colour;
     d.thickness = thickness;
     d.canvasType = canvas.type();
+    d.canvasSize = canvas.size();
     d.bounds = bounds;
 }

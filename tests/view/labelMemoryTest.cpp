@@ -2,6 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "tests/support/allocationCounter.h"
 #include "view/labelMemory.h"
 
 namespace {
@@ -108,6 +109,27 @@ TEST(labelMemory, aChangedPixelInTheMarginDrawsAfresh)
     const cv::Mat expected = putTextOn(canvas, "D9:90", origin, styles[0], cv::Scalar(0, 255, 0, 0));
     drawLabel(7, canvas, "D9:90", origin, 0.4, cv::Scalar(0, 255, 0, 0), 1);
     EXPECT_EQ(differingPixels(canvas, expected), 0);
+}
+
+// The pointer comes onto a line: its label, small so far, is drawn large.
+// The memory has its room from the first drawing, so only cv::putText's own
+// allocations remain; the frame's widest label fits that room.
+TEST(labelMemory, growingToTheLargeStyleAllocatesNoMoreThanPutText)
+{
+    const char* const widest = "D23:180";
+    const cv::Point origin(100, 100);
+    const cv::Scalar red(0, 0, 255, 0);
+    cv::Mat canvas = noise(5);
+    drawLabel(11, canvas, widest, origin, 0.4, cv::Scalar(0, 255, 0, 0), 1);
+
+    cv::Mat copy = canvas.clone();
+    const AllocationCount byPutText = countAllocations(
+        [&] { cv::putText(copy, widest, origin, cv::FONT_HERSHEY_SIMPLEX, 0.8, red, 2, cv::LINE_AA, false); });
+    const AllocationCount byLabel = countAllocations([&] { drawLabel(11, canvas, widest, origin, 0.8, red, 2); });
+    EXPECT_EQ(byLabel.news, byPutText.news);
+    EXPECT_EQ(byLabel.matrices, byPutText.matrices);
+    EXPECT_EQ(differingPixels(canvas, copy), 0);
+    EXPECT_LE(labelBounds(widest, origin, 0.8, 2).area(), labelReservedPixels);
 }
 
 }  // namespace

@@ -2,25 +2,37 @@
 # Whole-program measurements of Poseling JD under a virtual X server of its
 # own (Xvfb), each case for a fixed number of seconds after a settling time:
 #
-#   bare     the bare OpenCV loop (tools/perf/bareLoop): a static 550 x 400
-#            image shown with the same 10 ms key wait; the CPU floor
+#   bare     the bare OpenCV loop (tools/perf/bareLoop): a still 550 x 400
+#            image shown with the same 10 ms key wait, cv::imshow every pass;
+#            the floor every figure is judged against
+#   once     the bare loop with --show-once: its image shown in the first
+#            pass only, then only the key wait; for reference, the least any
+#            loop with this wait can cost
 #   idle     Poseling JD with nothing on port 8080 (stand-alone), no input
-#   linked   Poseling JD with the script-server simulator on port 8080: one
-#            read-all exchange every frame
+#   linked   Poseling JD linked to the script-server simulator, whose robot
+#            stands still: one read-all exchange every frame
+#   moving   the same with the simulator's servos sweeping (--move), so that
+#            the figure changes from frame to frame
 #
 # For each case: the process's CPU time (user + system, from /proc/PID/stat)
 # over the window, the X server's CPU time over the same window, the frames
 # per second, and the peak resident memory (VmHWM). Frames are counted from
 # outside by a preloaded cv::waitKey (tools/perf/frameCounter), one key wait
 # per frame; with the link up the simulator's count of read-all lines is
-# shown beside it. The cases run in turn, round after round; the summary
-# takes the median of the rounds and prints the ratios and the targets.
+# shown beside it. The cases run in turn, round after round, in the opposite
+# order every other round; the summary takes the median of the rounds and
+# prints the ratios and the targets.
+#
+# Then the start-up: the time from starting the process to its first frame
+# on the screen (tools/perf/firstFrame), the idle program and the bare loop
+# in turn, the order alternated, PERF_STARTS times each.
 #
 #   measureProgram.sh BUILD_DIR
 #
-# Settings (environment): PERF_SECONDS (10), PERF_SETTLE (3), PERF_ROUNDS (5).
-# Needs Xvfb, and nothing listening on port 8080 of 127.0.0.1 (the idle case
-# must find no server, the linked case starts its own).
+# Settings (environment): PERF_SECONDS (10), PERF_SETTLE (3), PERF_ROUNDS (5),
+# PERF_STARTS (11). Needs Xvfb, and nothing listening on port 8080 of
+# 127.0.0.1 (the idle case must find no server, the linked ones start their
+# own).
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -31,13 +43,15 @@ buildDir=$(cd "$1" && pwd)
 seconds=${PERF_SECONDS:-10}
 settle=${PERF_SETTLE:-3}
 rounds=${PERF_ROUNDS:-5}
+starts=${PERF_STARTS:-11}
 
 program=$buildDir/app/poselingJD
 bareLoop=$buildDir/tools/perf/bareLoop/bareLoop
 counterLibrary=$buildDir/tools/perf/frameCounter/libframeCounter.so
 simulator=$buildDir/tools/scriptServerSim/scriptServerSim
-for f in "$program" "$bareLoop" "$counterLibrary" "$simulator"; do
-    [ -e "$f" ] || { echo "missing $f: build the targets poselingJD bareLoop frameCounter scriptServerSim" >&2; exit 1; }
+firstFrameTime=$buildDir/tools/perf/firstFrame/firstFrameTime
+for f in "$program" "$bareLoop" "$counterLibrary" "$simulator" "$firstFrameTime"; do
+    [ -e "$f" ] || { echo "missing $f: build the targets poselingJD bareLoop frameCounter scriptServerSim firstFrameTime" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "Xvfb is needed (Debian package xvfb)" >&2; exit 1; }
 
@@ -98,16 +112,20 @@ nowNanoseconds() {
     date +%s%N
 }
 
-# measureCase ROUND NAME EXECUTABLE WITH_LINK: adds one line of figures to
-# the results and shows it:
+# measureCase ROUND NAME ROBOT EXECUTABLE [ARGUMENT...]: adds one line of
+# figures to the results and shows it; ROBOT is none (no server on the
+# port), still or moving (the simulator, with --move for moving). The line:
 # round name cpuPercent xvfbCpuPercent framesPerSecond readsPerSecond peakKilobytes
 measureCase() {
-    local round=$1 name=$2 exe=$3 withLink=$4
-    local counter=$work/frames.$name simPid="" simLines=$work/sim.$name
+    local round=$1 name=$2 robot=$3 exe=$4
+    shift 4
+    local counter=$work/frames.$name simPid="" simLines=$work/sim.$name withLink=no simOptions=()
     rm -f "$counter"
     : >"$simLines"
-    if [ "$withLink" = yes ]; then
-        "$simulator" >"$simLines" 2>"$work/simErr.$name" &
+    if [ "$robot" != none ]; then
+        withLink=yes
+        [ "$robot" = moving ] && simOptions=(--move)
+        "$simulator" "${simOptions[@]}" >"$simLines" 2>"$work/simErr.$name" &
         simPid=$!
         started+=("$simPid")
         for _ in $(seq 50); do
@@ -117,7 +135,7 @@ measureCase() {
         grep -q listening "$work/simErr.$name" || { echo "the simulator did not start:" >&2; cat "$work/simErr.$name" >&2; exit 1; }
     fi
 
-    DISPLAY=$display POSELING_FRAME_COUNTER=$counter LD_PRELOAD=$counterLibrary "$exe" >"$work/out.$name" 2>&1 &
+    DISPLAY=$display POSELING_FRAME_COUNTER=$counter LD_PRELOAD=$counterLibrary "$exe" "$@" >"$work/out.$name" 2>&1 &
     local pid=$!
     started+=("$pid")
     sleep "$settle"
@@ -172,20 +190,49 @@ for r in $(seq "$rounds"); do
     # The order turns round every other round, so that a load that grows or
     # falls during the run weighs on no case more than on another.
     if [ $((r % 2)) -eq 1 ]; then
-        measureCase "$r" bare "$bareLoop" no
-        measureCase "$r" idle "$program" no
-        measureCase "$r" linked "$program" yes
+        measureCase "$r" bare none "$bareLoop"
+        measureCase "$r" idle none "$program"
+        measureCase "$r" linked still "$program"
+        measureCase "$r" moving moving "$program"
+        measureCase "$r" once none "$bareLoop" --show-once
     else
-        measureCase "$r" linked "$program" yes
-        measureCase "$r" idle "$program" no
-        measureCase "$r" bare "$bareLoop" no
+        measureCase "$r" once none "$bareLoop" --show-once
+        measureCase "$r" moving moving "$program"
+        measureCase "$r" linked still "$program"
+        measureCase "$r" idle none "$program"
+        measureCase "$r" bare none "$bareLoop"
     fi
+done
+
+# Start-up to the first frame, the program and the bare loop in turn.
+startTime() {
+    DISPLAY=$display "$firstFrameTime" "$1" 2>>"$work/starts.log" || {
+        echo "no first frame from $1:" >&2
+        cat "$work/starts.log" >&2
+        exit 1
+    }
+}
+startTimes=$work/starts
+: >"$startTimes"
+echo
+printf '%-7s %12s %12s\n' start "program ms" "bare ms"
+for s in $(seq "$starts"); do
+    if [ $((s % 2)) -eq 1 ]; then
+        p=$(startTime "$program")
+        b=$(startTime "$bareLoop")
+    else
+        b=$(startTime "$bareLoop")
+        p=$(startTime "$program")
+    fi
+    echo "$s $p $b" >>"$startTimes"
+    printf '%-7s %12s %12s\n' "$s" "$p" "$b"
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# Each ratio is taken within a round, between cases measured one right after
-# the other, so that a change of the machine's load between rounds does not
-# enter it; the summary shows the median over the rounds.
+# Each ratio is taken within a round (or a pair of starts), between cases
+# measured one right after the other, so that a change of the machine's load
+# between rounds does not enter it; the summary shows the median over the
+# rounds.
 awk '
 function median(list,   i, j, t, a, n) {
     n = split(list, a, " ")
@@ -194,29 +241,52 @@ function median(list,   i, j, t, a, n) {
             if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
 }
-{
+function verdict(met) { return met ? "met" : "MISSED" }
+FNR == 1 { file++ }
+file == 1 {
     rounds[$1] = 1
     cpu[$1, $2] = $3; xv[$1, $2] = $4; fps[$1, $2] = $5; peak[$1, $2] = $7
     all[$2, "cpu"] = all[$2, "cpu"] " " $3; all[$2, "xv"] = all[$2, "xv"] " " $4
     all[$2, "fps"] = all[$2, "fps"] " " $5; all[$2, "peak"] = all[$2, "peak"] " " $7
 }
+file == 2 {
+    programStarts = programStarts " " $2; bareStarts = bareStarts " " $3
+    startRatios = startRatios " " $2 / $3
+}
 END {
     n = 0
     for (r in rounds) {
         n++
-        cpuRatios = cpuRatios " " cpu[r, "idle"] / cpu[r, "bare"]
-        fpsRatios = fpsRatios " " fps[r, "linked"] / fps[r, "idle"]
+        idleRatios = idleRatios " " cpu[r, "idle"] / cpu[r, "bare"]
+        linkedRatios = linkedRatios " " cpu[r, "linked"] / cpu[r, "bare"]
+        xvfbRatios = xvfbRatios " " xv[r, "idle"] / xv[r, "bare"]
+        fpsRatios = fpsRatios " " fps[r, "moving"] / fps[r, "bare"]
         peakRatios = peakRatios " " peak[r, "idle"] / peak[r, "bare"]
+        onceRatios = onceRatios " " cpu[r, "once"] / cpu[r, "bare"]
     }
     printf "\nWhole program (medians over %d round(s); ratios taken within each round)\n", n
-    printf "  CPU time, idle program     %6.2f %% of one core (X server %.2f %%)\n", median(all["idle", "cpu"]), median(all["idle", "xv"])
-    printf "  CPU time, bare loop        %6.2f %% of one core (X server %.2f %%)\n", median(all["bare", "cpu"]), median(all["bare", "xv"])
-    r = median(cpuRatios)
-    printf "  ratio %.3f x, target at most 1.15 x: %s\n", r, (r <= 1.15 ? "met" : "MISSED")
-    printf "  frames per second, link up %6.1f (CPU %.2f %% of one core)\n", median(all["linked", "fps"]), median(all["linked", "cpu"])
-    printf "  frames per second, no link %6.1f (bare loop %.1f)\n", median(all["idle", "fps"]), median(all["bare", "fps"])
+    printf "  bare loop: CPU %.2f %% of one core, X server %.2f %%, %.1f passes per second\n",
+        median(all["bare", "cpu"]), median(all["bare", "xv"]), median(all["bare", "fps"])
+    printf "  the key wait alone (bare loop, image shown once): CPU %.2f %%, %.3f x the bare loop (reference)\n",
+        median(all["once", "cpu"]), median(onceRatios)
+    printf "  CPU time, idle program         %6.2f %% of one core\n", median(all["idle", "cpu"])
+    r = median(idleRatios)
+    printf "    ratio to the bare loop %.3f x, target at most 0.35 x: %s\n", r, verdict(r <= 0.35)
+    printf "  CPU time, linked, still robot  %6.2f %% of one core\n", median(all["linked", "cpu"])
+    r = median(linkedRatios)
+    printf "    ratio to the bare loop %.3f x, target at most 0.45 x: %s\n", r, verdict(r <= 0.45)
+    printf "  X server CPU, idle program     %6.2f %% of one core (linked %.2f %%, moving %.2f %%)\n",
+        median(all["idle", "xv"]), median(all["linked", "xv"]), median(all["moving", "xv"])
+    r = median(xvfbRatios)
+    printf "    ratio to the bare loop %.3f x, target at most 0.5 x: %s\n", r, verdict(r <= 0.5)
+    printf "  frames per second, moving robot %5.1f (CPU %.2f %% of one core; idle %.1f, still robot %.1f)\n",
+        median(all["moving", "fps"]), median(all["moving", "cpu"]), median(all["idle", "fps"]), median(all["linked", "fps"])
     r = median(fpsRatios)
-    printf "  ratio %.3f x, target at least 0.95 x: %s\n", r, (r >= 0.95 ? "met" : "MISSED")
-    printf "  peak memory (VmHWM): idle %.1f MiB, link up %.1f MiB, bare loop %.1f MiB (idle %.3f x the bare loop)\n",
+    printf "    ratio to the bare loop %.3f x, target at least 0.95 x: %s\n", r, verdict(r >= 0.95)
+    printf "  peak memory (VmHWM): idle %.1f MiB, linked %.1f MiB, bare loop %.1f MiB (idle %.3f x the bare loop)\n",
         median(all["idle", "peak"]) / 1024, median(all["linked", "peak"]) / 1024, median(all["bare", "peak"]) / 1024, median(peakRatios)
-}' "$results"
+    printf "\nStart-up to the first frame on the screen (medians over %d start(s) each)\n", split(startRatios, unused, " ")
+    printf "  idle program %.1f ms, bare loop %.1f ms\n", median(programStarts), median(bareStarts)
+    r = median(startRatios)
+    printf "    ratio %.3f x, target at most 1.1 x: %s\n", r, verdict(r <= 1.1)
+}' "$results" "$startTimes"

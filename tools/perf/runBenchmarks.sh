@@ -3,17 +3,20 @@
 # figure with its ratio to its floor and whether its target is met:
 #
 #   1. bench/poselingBench (Google Benchmark): the frame work against the
-#      draw-only floor, the hover hit test, and the servo read against a raw
-#      round trip, with the script-server simulator on 127.0.0.1:8080;
-#   2. tools/perf/measureProgram.sh: the whole program under Xvfb, its CPU
-#      time against a bare OpenCV loop, its frame rate with the link up
-#      against that without, and its peak memory.
+#      draw-only floor, the hover hit test, the servo read against a raw
+#      round trip, the show decision from inputs against from pixels, and the
+#      heap allocations of the frame loop in every state, with the
+#      script-server simulator on 127.0.0.1:8080;
+#   2. tools/perf/measureProgram.sh: the whole program under Xvfb against
+#      the bare OpenCV loop: its CPU time idle and linked to a still robot,
+#      the X server's CPU time, its frame rate linked to a moving robot, its
+#      peak memory, and its start-up time to the first frame on the screen.
 #
 #   tools/perf/runBenchmarks.sh [--bench-only | --program-only]
 #
 # Environment: BUILD_DIR (default build-perf, configured RelWithDebInfo),
-# BENCH_REPETITIONS (10), and PERF_SECONDS, PERF_SETTLE, PERF_ROUNDS for the
-# whole-program part (see measureProgram.sh).
+# BENCH_REPETITIONS (10), and PERF_SECONDS, PERF_SETTLE, PERF_ROUNDS,
+# PERF_STARTS for the whole-program part (see measureProgram.sh).
 #
 # Port 8080 of 127.0.0.1 must be free: the simulator takes it, and the
 # stand-alone case of the program must find nothing there. When another
@@ -50,7 +53,8 @@ Release | RelWithDebInfo) ;;
     exit 1
     ;;
 esac
-cmake --build "$buildDir" -j "$(nproc)" --target poselingBench scriptServerSim poselingJD bareLoop frameCounter
+cmake --build "$buildDir" -j "$(nproc)" --target poselingBench scriptServerSim poselingJD bareLoop frameCounter \
+    firstFrameTime
 
 portBusy() {
     (exec 3<>/dev/tcp/127.0.0.1/8080) 2>/dev/null

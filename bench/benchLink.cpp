@@ -1,0 +1,46 @@
+#include "benchLink.h"
+
+#include <iostream>
+#include <sstream>
+
+#include "figure/jointTables.h"
+#include "link/scriptLink.h"
+#include "link/servoLink.h"
+
+const char* const noServerAnswers = "no script server answers on 127.0.0.1:8080 (start tools/scriptServerSim)";
+
+namespace {
+
+constexpr int warmUpExchanges = 50;
+
+// The link prints its status lines; the benchmarks' own output stays clean.
+struct QuietOutput {
+    std::ostringstream sink;
+    std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
+    ~QuietOutput() { std::cout.rdbuf(saved); }
+};
+
+}  // namespace
+
+bool benchLinkReady()
+{
+    static bool connected = false;
+    if (connected) {
+        linkUp = true;  // a stand-alone benchmark may have taken it down; the connection stays
+    } else {
+        QuietOutput quiet;
+        linkUp = true;
+        connectLink();
+        connected = linkUp;
+        for (int i = 0; i < warmUpExchanges && linkUp; i++)
+            readAllServos();
+    }
+    // A position far outside every limit shows whether the answers arrive.
+    const int kept = jointAngle[0];
+    jointAngle[0] = -1000;
+    readAllServos();
+    const bool answered = linkUp && jointAngle[0] != -1000;
+    if (!answered)
+        jointAngle[0] = kept;
+    return answered;
+}

@@ -1,0 +1,114 @@
+// The frame loop takes nothing from the heap while the figure stands still,
+// in every state: linked to the script-server simulator on 127.0.0.1:8080
+// (one read of all servos a frame), stand-alone, during a mouse edit and
+// during a keyboard edit. A frame here is one pass of the loop without the
+// window's imshow and key wait, which are OpenCV's own.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "interaction/keyCommands.h"
+#include "interactionFixture.h"
+#include "link/scriptLink.h"
+#include "link/servoLink.h"
+#include "tests/support/allocationCounter.h"
+#include "view/shownFrame.h"
+
+namespace {
+
+constexpr int countedFrames = 1000;
+constexpr int settlingFrames = 5;  // a new state's first frames draw its labels afresh
+
+void framePass()
+{
+    if (linkUp && !editActive)
+        readAllServos();
+    refreshDerivedJoints();
+    poseFigure();
+    frameMustBeShown();
+    renderFrame();
+    handleKey(-1);
+}
+
+// The simulator for one client, its robot's d5 at position 100; null when it
+// does not start listening.
+FILE* startSimulator()
+{
+    FILE* simulator = popen("\"" SIMULATOR_PATH "\" --clients 1 --quiet --position d5=100 2>&1", "r");
+    char line[256];
+    while (simulator != nullptr && std::fgets(line, sizeof line, simulator) != nullptr)
+        if (std::string(line).find("listening on 127.0.0.1:8080") != std::string::npos)
+            return simulator;
+    if (simulator != nullptr)
+        pclose(simulator);
+    return nullptr;
+}
+
+class FrameHeap : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetInteraction();
+        setUpCanvases();
+        forgetShownFrame();
+        linkUp = false;
+    }
+    void TearDown() override
+    {
+        closeLink();
+        if (simulator != nullptr)
+            pclose(simulator);
+    }
+
+    FILE* simulator = nullptr;
+};
+
+TEST_F(FrameHeap, NoStateAllocatesInAThousandFrames)
+{
+    const struct {
+        const char* state;
+        std::function<void()> enter;
+    } states[] = {
+        {"linked to a robot that does not move",
+         [this] {
+             simulator = startSimulator();
+             ASSERT_NE(simulator, nullptr) << "the simulator did not start";
+             linkUp = true;
+             connectLink();
+             ASSERT_TRUE(linkUp);
+         }},
+        {"stand-alone", [] { linkUp = false; }},
+        {"mouse edit",
+         [] {
+             const cv::Point a = pixelOf(edgeEnds[13][0]), b = pixelOf(edgeEnds[13][1]);
+             moveTo((a.x + b.x) / 2, (a.y + b.y) / 2);
+             pressAt((a.x + b.x) / 2, (a.y + b.y) / 2);
+             ASSERT_TRUE(editActive);
+         }},
+        {"keyboard edit",
+         [] {
+             handleKey('\r');
+             handleKey('\t');
+             ASSERT_TRUE(keyboardSelect);
+         }},
+    };
+    for (const auto& s : states) {
+        framePass();
+        s.enter();
+        ASSERT_FALSE(HasFatalFailure()) << s.state;
+        for (int i = 0; i < settlingFrames; i++)
+            framePass();
+        const AllocationCount count = countAllocations([] {
+            for (int i = 0; i < countedFrames; i++)
+                framePass();
+        });
+        EXPECT_EQ(count.news, 0) << s.state;
+        EXPECT_EQ(count.matrices, 0) << s.state;
+    }
+    EXPECT_EQ(jointAngle[5], 10) << "the linked frames read the robot's d5";
+}
+
+}  // namespace
