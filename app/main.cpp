@@ -1,6 +1,7 @@
 // Poseling JD: a posable wire-frame figure of the JD humanoid robot, and a
 // live remote panel for the robot when EZ-Builder's script server runs.
 
+#include <limits>
 #include <opencv2/highgui.hpp>
 
 #include "app/helpText.h"
@@ -9,6 +10,7 @@
 #include "interaction/interactionState.h"
 #include "interaction/keyCommands.h"
 #include "interaction/mouseHandler.h"
+#include "interaction/windowClose.h"
 #include "link/scriptLink.h"
 #include "link/servoLink.h"
 #include "view/canvas.h"
@@ -20,12 +22,27 @@ namespace {
 
 const char* const windowTitle = "Poseling JD";
 
+// A property of the window, or NaN where the toolkit cannot answer it: the
+// Win32 backend throws for a window that no longer exists.
+double windowProperty(int property)
+{
+    try {
+        return cv::getWindowProperty(windowTitle, property);
+    } catch (const cv::Exception&) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
 // Closing the window through its frame ends the program like a quit key.
-// The window toolkit destroys such a window at once (and would bring it back
-// at the next imshow), so it reads as not visible right after the key wait.
+// The toolkit hides or destroys such a window at once (and the next imshow
+// would bring it back), so it reads as closed until a frame is shown again.
+// Where visibility cannot tell, whether the window still exists can.
 bool windowClosed()
 {
-    return cv::getWindowProperty(windowTitle, cv::WND_PROP_VISIBLE) < 1;
+    const double visible = windowProperty(cv::WND_PROP_VISIBLE);
+    const bool visibilityTells = visible == 0 || visible >= 1;
+    return windowClosedFrom(
+        visible, visibilityTells ? std::numeric_limits<double>::quiet_NaN() : windowProperty(cv::WND_PROP_AUTOSIZE));
 }
 
 }  // namespace
@@ -53,12 +70,19 @@ int main()
             readAllServos();
         refreshDerivedJoints();
         poseFigure();
-        // Only a frame that differs from the one on the screen is shown; the
-        // window repaints its last image by itself.
-        const bool showFrame = frameMustBeShown();
+        // Only a frame that differs from the one on the screen is shown: the
+        // window repaints its last image by itself. Where the toolkit cannot
+        // tell a closed window, every frame is, so that such a window comes
+        // back and a quit key can still reach the program.
+        const bool showFrame = frameMustBeShown() || !windowStateKnown();
         renderFrame();
-        if (showFrame)
+        if (showFrame) {
+            // The toolkit also handles events while it creates the window, so
+            // a close can come before the first key wait.
+            if (windowClosed())
+                break;
             cv::imshow(windowTitle, frameCanvas);
+        }
         const int key = keyFromWaitCode(cv::waitKeyEx(10));
         if (handleKey(key) || windowClosed())
             break;

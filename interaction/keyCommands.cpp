@@ -78,14 +78,38 @@ void moveSelection(int step)
 
 int keyFromWaitCode(int code)
 {
-    if (code == -1 || (code & 0xff00) == 0)
-        return code;
-    switch (code) {
+    if (code == -1)
+        return -1;
+    // Win32: a key without a character, as its Windows key number above bit 16.
+    if ((code & 0xffff) == 0)
+        return -1;
+    // Above bit 16 GTK reports the modifier state; anything wider there is a
+    // longer X key symbol from Qt (XF86Search is 0x1008ff1b, not Esc) or has
+    // a mouse button held. With Ctrl held no key gives a command, as on Qt
+    // (which keeps Ctrl with a key for its zoom) and on Win32 (where Ctrl and
+    // a letter make a control character).
+    const unsigned modifiers = static_cast<unsigned>(code) >> 16;
+    constexpr unsigned gtkControl = 0x4;
+    // A character in the low byte.
+    if ((code & 0xff00) == 0)
+        return modifiers <= 0xff && (modifiers & gtkControl) != 0 ? -1 : code;
+    // An X key symbol: only those of command keys count.
+    if (modifiers > 0xff || (modifiers & gtkControl) != 0)
+        return -1;
+    switch (code & 0xffff) {
         case 0xff08:  // BackSpace
+            return '\b';
         case 0xff09:  // Tab
+            return '\t';
         case 0xff0d:  // Return
+        case 0xff8d:  // keypad Enter
+            return '\r';
         case 0xff1b:  // Escape
-            return code & 0xff;
+            return 27;
+        case 0xffab:  // keypad +
+            return '+';
+        case 0xffad:  // keypad -
+            return '-';
         default:
             return -1;
     }

@@ -96,7 +96,8 @@ TEST_F(keysTest, keysAdjustSelectSendShowAndMoveTheGridAndEscSendsNothing)
     }
     typeKey("Return");
     expectedSends.push_back(servoLine(port, 92));
-    ASSERT_TRUE(eventually([&] { return otherThanReadAll(linesSent(), linesBeforeCycle).size() >= 31; }));
+    ASSERT_TRUE(
+        eventually([&] { return otherThanReadAll(linesSent(), linesBeforeCycle).size() >= expectedSends.size(); }));
     // Reads until the first Tab arrived, then the sends one after another.
     const std::vector<std::string> lines = linesSent();
     std::size_t first = linesBeforeCycle;
@@ -131,18 +132,36 @@ TEST_F(keysTest, keysAdjustSelectSendShowAndMoveTheGridAndEscSendsNothing)
 
 // Keys that stand for no character reach the program with codes whose low
 // byte is that of a command key: Insert's is that of c, Select's that of the
-// backquote, the Search key's that of Esc. None of them may act.
+// backquote, the Search key's that of Esc; Windows reports them with the key's
+// number above the low byte, GTK with the modifiers held. None of them may
+// act, with or without a modifier or a lock.
 TEST_F(keysTest, keysWithoutACharacterDoNothing)
 {
     startServer();
     startProgram();
     ASSERT_TRUE(firstFrameIs({}));
     clickEmptySpot();
-    for (const char* key : {"Insert", "Select", "Mode_switch", "XF86Launch3", "XF86Search", "Prior", "Left"}) {
-        SCOPED_TRACE(key);
-        typeKey(key);
-        ASSERT_TRUE(keepsShowing({}, 0.15));
-        ASSERT_FALSE(waitForExit(program, 0)) << "the program quit";
+    const std::vector<std::string> keys{"Insert", "Select", "Mode_switch", "XF86Launch3", "XF86Search", "Prior",
+                                        "Left",   "Delete", "Home",        "End",         "Next",       "Up",
+                                        "Down",   "Right",  "F1",          "F5",          "F12",        "Menu"};
+    const auto noneActs = [&](const std::string& held) {
+        for (const std::string& key : keys) {
+            SCOPED_TRACE(key + held);
+            typeKey(key);
+            ASSERT_TRUE(keepsShowing({}, 0.15));
+            ASSERT_FALSE(waitForExit(program, 0)) << "the program quit";
+        }
+    };
+    noneActs("");
+    for (const char* modifier : {"Shift_L", "Control_L"}) {
+        holdKey(modifier);
+        noneActs(std::string(" with ") + modifier + " held");
+        letGoKey(modifier);
+    }
+    for (const char* lock : {"Caps_Lock", "Num_Lock"}) {
+        typeKey(lock);
+        noneActs(std::string(" with ") + lock + " on");
+        typeKey(lock);
     }
     EXPECT_EQ(output(), helpText + connectedLine);
     EXPECT_EQ(connectionsAccepted(), 1) << "a key reconnected";
@@ -151,6 +170,53 @@ TEST_F(keysTest, keysWithoutACharacterDoNothing)
     EXPECT_TRUE(endsWithExitCode0());
     for (const std::string& line : linesSent())
         EXPECT_EQ(line, readAllCommand);
+}
+
+// The keypad's Enter, + and - act as their twins on the main keyboard, and
+// the command keys act with Num Lock or Caps Lock on.
+TEST_F(keysTest, keypadKeysAndKeysWithALockOnAct)
+{
+    startServer();
+    startProgram();
+    ASSERT_TRUE(firstFrameIs({}));
+    clickEmptySpot();
+
+    // The head pan (edge 0, servo d0 at 90), whose label is red at the start.
+    figureState edit = keyboardEdit({}, 0);
+    for (const auto& [key, position] :
+         std::vector<std::pair<std::string, int>>{{"KP_Add", 91}, {"KP_Add", 92}, {"KP_Subtract", 91}}) {
+        typeKey(key);
+        edit.positions[0] = position;
+        ASSERT_TRUE(showsFrame(edit)) << "after " << key;
+    }
+    typeKey("KP_Enter");
+    figureState idle;
+    idle.positions[0] = 91;
+    ASSERT_TRUE(showsFrame(idle)) << "keypad Enter did not end the edit";
+
+    typeKey("Num_Lock");
+    typeKey("KP_Add");
+    edit.positions[0] = 92;
+    ASSERT_TRUE(showsFrame(edit)) << "keypad + with Num Lock on";
+    typeKey("KP_Enter");
+    idle.positions[0] = 92;
+    ASSERT_TRUE(showsFrame(idle)) << "keypad Enter with Num Lock on";
+    typeKey("Num_Lock");
+
+    typeKey("Caps_Lock");
+    typeKey("f");
+    figureState hidden = idle;
+    hidden.gridShown = false;
+    ASSERT_TRUE(showsFrame(hidden)) << "f with Caps Lock on";
+    typeKey("f");
+    ASSERT_TRUE(showsFrame(idle)) << "f again with Caps Lock on";
+    typeKey("q");
+    EXPECT_TRUE(endsWithExitCode0()) << "q with Caps Lock on";
+    typeKey("Caps_Lock");
+
+    EXPECT_EQ(otherThanReadAll(linesSent()), (std::vector<std::string>{servoLine(0, 91), servoLine(0, 92)}));
+    EXPECT_TRUE(sentWholeLines());
+    EXPECT_EQ(output(), helpText + connectedLine);
 }
 
 }  // namespace

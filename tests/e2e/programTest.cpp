@@ -48,10 +48,10 @@ bool blank(const cv::Mat& image)
 
 }  // namespace
 
-const std::string helpText = readWholeFile(HELP_TEXT_PATH);
-const std::string connectedLine = "Connected to the EZ-Builder.\n";
-const std::string reconnectedLine = "Connected to EZ-Builder.\n";
-const std::string notConnectedLine = "Not Connected to EZ-Builder.   Error Code: -1\n";
+std::string helpText;
+std::string connectedLine;
+std::string reconnectedLine;
+std::string notConnectedLine;
 const std::string readAllCommand = readAllText(false);
 const std::string readAllErrorLabel = readAllText(true);
 
@@ -59,11 +59,16 @@ void programTest::SetUp()
 {
     const std::string problem = openTestDisplay();
     ASSERT_EQ(problem, "");
-    ASSERT_EQ(helpText.size(), 1592u) << "cannot read " HELP_TEXT_PATH;
+    ASSERT_EQ(readWholeFile(HELP_TEXT_PATH).size(), 1592u) << "cannot read " HELP_TEXT_PATH;
+    helpText = consoleText(readWholeFile(HELP_TEXT_PATH));
+    connectedLine = consoleText("Connected to the EZ-Builder.\n");
+    reconnectedLine = consoleText("Connected to EZ-Builder.\n");
+    notConnectedLine = consoleText("Not Connected to EZ-Builder.   Error Code: -1\n");
     char pattern[] = "/tmp/poselingE2e.XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     workDir = pattern;
     forgetScriptServerRecords();
+    endWinePrograms();  // nothing of an earlier run may hold the display or the port
     // The pointer rests outside where the window will open, so that no
     // line is under it until a test moves it there.
     Display* display = testDisplay();
@@ -75,6 +80,7 @@ void programTest::TearDown()
 {
     stopProcess(program, SIGKILL);
     stopScriptServer();
+    endWinePrograms();
     if (HasFailure()) {
         std::printf("Output of the program, the simulator and the failed frames are kept in %s\n", workDir.c_str());
         return;
@@ -85,8 +91,8 @@ void programTest::TearDown()
 
 void programTest::startProgram()
 {
-    program = startProcess({PROGRAM_PATH}, workDir + "/program.out", workDir + "/program.err");
-    ASSERT_GT(program.pid, 0) << "cannot start " PROGRAM_PATH;
+    program = startProcess(commandFor(underTest().program), workDir + "/program.out", workDir + "/program.err");
+    ASSERT_GT(program.pid, 0) << "cannot start " << underTest().program;
     window = findWindow("Poseling JD", program.pid, 20);
     ASSERT_NE(window, 0u) << "no window titled Poseling JD; standard error:\n"
                           << readWholeFile(workDir + "/program.err");

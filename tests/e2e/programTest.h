@@ -11,14 +11,17 @@
 
 #include "childProcess.h"
 #include "expectedFrames.h"
+#include "programUnderTest.h"
 #include "scriptServer.h"
 #include "xDisplay.h"
 
-// What the program prints and sends, written out here on their own.
-extern const std::string helpText;  // the 19 lines of the start, with their blank lines
-extern const std::string connectedLine;
-extern const std::string reconnectedLine;
-extern const std::string notConnectedLine;
+// What the program prints and sends, written out here on their own. The
+// printed lines end as the program under test ends them on its console; they
+// are set when a test starts.
+extern std::string helpText;  // the 19 lines of the start, with their blank lines
+extern std::string connectedLine;
+extern std::string reconnectedLine;
+extern std::string notConnectedLine;
 extern const std::string readAllCommand;     // the 24 GetServo terms
 extern const std::string readAllErrorLabel;  // printed before an error answer to it
 
@@ -47,7 +50,7 @@ protected:
     // The window shows that state's frame all through the time given.
     ::testing::AssertionResult keepsShowing(const figureState& state, double seconds);
     // The program ends by itself within seconds with exit code 0.
-    ::testing::AssertionResult endsWithExitCode0(double seconds = 5);
+    ::testing::AssertionResult endsWithExitCode0(double seconds = secondsToEnd());
 
     // A click on emptySpot, for the keyboard focus; sends nothing.
     void clickEmptySpot();

@@ -88,7 +88,7 @@ TEST_F(robotTest, anErrorAnswerIsPrintedStopsTheReadsAndCBringsThemBack)
     ASSERT_TRUE(eventually([] { return !answersGiven().empty(); }));
     const std::string reply = answersGiven().front().line;
     ASSERT_EQ(reply.rfind("Error", 0), 0u) << reply;
-    const std::string afterError = helpText + connectedLine + readAllErrorLabel + "\n" + reply + "\n";
+    const std::string afterError = helpText + connectedLine + consoleText(readAllErrorLabel + "\n" + reply + "\n");
     EXPECT_TRUE(eventually([&] { return output() == afterError; })) << output();
 
     // One read, and no more: the link is down.

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "childProcess.h"
+#include "programUnderTest.h"
 
 namespace {
 
@@ -181,11 +182,11 @@ std::string startScriptServer(const std::vector<std::string>& simulatorOptions, 
     if (port < 0)
         return "no free port for the simulator";
     const std::string name = workDir + "/simulator" + std::to_string(simulatorOutputs.size() + 1);
-    std::vector<std::string> argv{SIMULATOR_PATH, "--port", std::to_string(port)};
-    argv.insert(argv.end(), simulatorOptions.begin(), simulatorOptions.end());
-    simulator = startProcess(argv, name + ".out", name + ".err");
+    std::vector<std::string> arguments{"--port", std::to_string(port)};
+    arguments.insert(arguments.end(), simulatorOptions.begin(), simulatorOptions.end());
+    simulator = startProcess(commandFor(underTest().simulator, arguments), name + ".out", name + ".err");
     if (simulator.pid < 0)
-        return "cannot start " SIMULATOR_PATH;
+        return "cannot start " + underTest().simulator;
     simulatorOutputs.push_back(name + ".out");
     const auto end = wireClock::now() + std::chrono::seconds(10);
     while (readWholeFile(name + ".err").find("listening on") == std::string::npos) {
@@ -252,6 +253,8 @@ std::string simulatorOutput()
 {
     std::string all;
     for (const std::string& path : simulatorOutputs)
-        all += readWholeFile(path);
+        for (const char c : readWholeFile(path))
+            if (c != '\r')  // a Windows simulator ends its lines with CR LF
+                all += c;
     return all;
 }

@@ -11,13 +11,14 @@
 # SANITIZER_SKIP: tests left out, as a ctest regular expression. By default
 # only the builds of their own that some tests make, with other compilers or
 # libraries and nothing built with the sanitizers: the Windows cross build
-# under wine (windows.*) and the program against OpenCV with GTK (gtk.*); the
-# window tests (app.*, e2e.*, ...) run the program and the simulator built
-# with them.
+# under wine (windows.*) and the program against OpenCV with GTK (gtk.*),
+# with the end-to-end tests that run those programs (e2e.windows.*,
+# e2e.gtk.*); the other window tests (app.*, e2e.qt.*, ...) run the program
+# and the simulator built with the sanitizers.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 buildDir=${1:-$root/build-asan}
-skip=${SANITIZER_SKIP:-^(windows|gtk)\.}
+skip=${SANITIZER_SKIP:-^(e2e\.)?(windows|gtk)\.}
 jobs=$(nproc)
 
 # clang, whose UndefinedBehaviorSanitizer writes its reports to log_path as
