@@ -112,7 +112,7 @@ buildTree() {
     # linked, where the compiler's load beside it could make the listing miss
     # its time limit.
     cmake -S "$root" -B "$crossBuild" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOSELING_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOSELING_LINK_ONLY=OFF -DPOSELING_BENCH=OFF \
         -DCMAKE_CXX_FLAGS=-Werror -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
         "-DCMAKE_FIND_ROOT_PATH=$gtestPrefix;$opencvPrefix" -DOpenCV_DIR="$opencvPrefix" \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$here/wineRun.sh;$winePrefix" \
