@@ -125,8 +125,8 @@ void BM_framesMouseEdit(benchmark::State& state)
     startStill();
     int x, y;
     thighMiddle(x, y);
-    onMouse(mouseMoveEvent, x, y, 0, nullptr);
-    onMouse(leftButtonDownEvent, x, y, 0, nullptr);
+    onMouse(cv::EVENT_MOUSEMOVE, x, y, 0, nullptr);
+    onMouse(cv::EVENT_LBUTTONDOWN, x, y, 0, nullptr);
     if (!editActive || keyboardSelect || activeEdge != thigh) {
         state.SkipWithError("the press did not begin a mouse edit of the thigh");
         return;
@@ -162,7 +162,7 @@ void BM_framesHoverOnAndOff(benchmark::State& state)
     bool onLine = false;
     countFrames(state, [&] {
         onLine = !onLine;
-        onMouse(mouseMoveEvent, onLine ? x : 540, onLine ? y : 5, 0, nullptr);
+        onMouse(cv::EVENT_MOUSEMOVE, onLine ? x : 540, onLine ? y : 5, 0, nullptr);
     });
     if (activeEdge != (onLine ? thigh : -1))
         state.SkipWithError("the pointer did not find the thigh");

@@ -35,14 +35,14 @@ void edgeMiddle(int edge, int& x, int& y)
 
 void runMoves(benchmark::State& state, int x, int y, int expectedEdge)
 {
-    onMouse(mouseMoveEvent, x, y, 0, nullptr);
+    onMouse(cv::EVENT_MOUSEMOVE, x, y, 0, nullptr);
     if (activeEdge != expectedEdge || editActive) {
         state.SkipWithError("the pointer is not where the benchmark wants it");
         return;
     }
     const long before = heapAllocations();
     for (auto _ : state) {
-        onMouse(mouseMoveEvent, x, y, 0, nullptr);
+        onMouse(cv::EVENT_MOUSEMOVE, x, y, 0, nullptr);
         benchmark::DoNotOptimize(activeEdge);
         benchmark::ClobberMemory();
     }

@@ -41,17 +41,17 @@ inline void placePoint(int point, double x, double y)
 
 inline void moveTo(int x, int y)
 {
-    onMouse(mouseMoveEvent, x, y, 0, nullptr);
+    onMouse(cv::EVENT_MOUSEMOVE, x, y, 0, nullptr);
 }
 
 inline void pressAt(int x, int y)
 {
-    onMouse(leftButtonDownEvent, x, y, 0, nullptr);
+    onMouse(cv::EVENT_LBUTTONDOWN, x, y, 0, nullptr);
 }
 
 inline void releaseAt(int x, int y)
 {
-    onMouse(leftButtonUpEvent, x, y, 0, nullptr);
+    onMouse(cv::EVENT_LBUTTONUP, x, y, 0, nullptr);
 }
 
 // The canvases and the floor grid as start-up leaves them.
