@@ -4,11 +4,21 @@
 
 #include "figure/figureTables.h"
 
+namespace {
+
+// Degrees to radians, multiplying before dividing.
+inline double radians(double degrees)
+{
+    return degrees * CV_PI / 180;
+}
+
+}  // namespace
+
 cv::Matx33d rotationMatrix(double x, double y, double z)
 {
-    const double ax = x * 3.141592653589793 / 180;
-    const double ay = y * 3.141592653589793 / 180;
-    const double az = z * 3.141592653589793 / 180;
+    const double ax = radians(x);
+    const double ay = radians(y);
+    const double az = radians(z);
     const double cx = std::cos(ax), sx = std::sin(ax);
     const double cy = std::cos(ay), sy = std::sin(ay);
     const double cz = std::cos(az), sz = std::sin(az);
