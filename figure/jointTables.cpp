@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 int edgeEnds[edgeCount][2];
-int edgeJoint[pointCount];
+int edgeJoint[edgeCount];
 int jointChain[pointCount][chainColumns];
 int jointAngle[pointCount];
 int jointLow[pointCount];
@@ -72,7 +72,7 @@ void initJointTables()
     jointHigh[10] = jointHigh[11] = jointHigh[15] = 0;
 
     const int servoEdgeJoint[servoEdgeCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 16, 17, 18};
-    for (int e = 0; e < pointCount; e++)
+    for (int e = 0; e < edgeCount; e++)
         edgeJoint[e] = -1;
     for (int e = 0; e < servoEdgeCount; e++)
         edgeJoint[e] = servoEdgeJoint[e];

@@ -13,8 +13,8 @@ constexpr int servoEdgeCount = 16;  // edges 0-15 are the servo limbs
 
 // Edge e runs from point edgeEnds[e][0] (the pivot) to edgeEnds[e][1].
 extern int edgeEnds[edgeCount][2];
-// The joint that edge e edits, or -1; entries 34-38 are -1 and never read.
-extern int edgeJoint[pointCount];
+// The joint that edge e edits, or -1.
+extern int edgeJoint[edgeCount];
 // Row r: a moving point, then its pivot, that pivot's pivot, ... then -1s.
 extern int jointChain[pointCount][chainColumns];
 // Stored angle of each joint: the servo position minus 90.
