@@ -150,7 +150,7 @@ BENCHMARK(BM_framesKeyboardEdit)->Iterations(countedFrames)->ComputeStatistics("
 void BM_framesViewTurning(benchmark::State& state)
 {
     startStill();
-    countFrames(state, [] { jointAngle[firstViewJoint + 1] = (jointAngle[firstViewJoint + 1] + 1) % 360; });
+    countFrames(state, [] { jointAngle[viewYJoint] = (jointAngle[viewYJoint] + 1) % 360; });
 }
 BENCHMARK(BM_framesViewTurning)->Iterations(countedFrames);
 

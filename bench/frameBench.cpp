@@ -44,8 +44,8 @@ struct FloorFrame {
     std::vector<LabelToDraw> labels;
 };
 
-// The view joint about y, turned on alternate frames of the moving case.
-constexpr int turningJoint = firstViewJoint + 1;
+// Turned on alternate frames of the moving case.
+constexpr int turningJoint = viewYJoint;
 constexpr int turn = 10;
 
 cv::Point pixelOf(int point)
@@ -77,7 +77,7 @@ FloorFrame floorOfLastFrame()
         if (j == -1)
             continue;
         char text[32];
-        if (j >= firstViewJoint && j < firstViewJoint + 3)
+        if (isViewJoint(j))
             std::snprintf(text, sizeof text, "%c:%d", "XYZ"[j - firstViewJoint], jointAngle[j]);
         else
             std::snprintf(text, sizeof text, "D%d:%d", j, jointAngle[j] + 90);

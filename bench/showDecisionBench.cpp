@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int turningJoint = firstViewJoint + 1;
+constexpr int turningJoint = viewYJoint;
 constexpr int turn = 10;
 
 // The pixel way: true when frame differs from lastShown, which then takes

@@ -63,7 +63,7 @@ void initJointTables()
     jointLow[14] = jointLow[18] = 60;
     for (int j : {10, 11, 15, 19, 20, 21, 22, 23})
         jointLow[j] = 0;
-    for (int j = firstViewJoint; j < firstViewJoint + 3; j++) {
+    for (int j = firstViewJoint; j < firstViewJoint + viewJointCount; j++) {
         jointLow[j] = 90;
         jointHigh[j] = 449;
     }
@@ -76,6 +76,6 @@ void initJointTables()
         edgeJoint[e] = -1;
     for (int e = 0; e < servoEdgeCount; e++)
         edgeJoint[e] = servoEdgeJoint[e];
-    for (int k = 0; k < 3; k++)
+    for (int k = 0; k < viewJointCount; k++)
         edgeJoint[firstViewEdge + k] = firstViewJoint + k;
 }

@@ -76,7 +76,7 @@ cv::Rect largeLabelBox(const figureState& state, int edge)
     const double* end = screenPoints.ptr<double>(edgeEnds[edge][1]);
     const int j = edgeJoint[edge];
     std::string text;
-    if (j >= firstViewJoint)
+    if (isViewJoint(j))
         text = std::string(1, static_cast<char>('X' + j - firstViewJoint)) + ":" + std::to_string(jointAngle[j]);
     else
         text = "D" + std::to_string(j) + ":" + std::to_string(jointAngle[j] + 90);

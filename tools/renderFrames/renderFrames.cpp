@@ -23,6 +23,9 @@
 
 namespace {
 
+// The right shoulder stub: edge 3, which edits joint 3 (servo d3).
+constexpr int rightShoulderEdge = 3;
+
 // The start-up of the program without its window and without the robot.
 void startUp()
 {
@@ -67,14 +70,14 @@ int main(int argc, char** argv)
     ok &= writeFrame(dir, "startFrame.png", [] {});
 
     // The whole view turned about y to 320, 40 degrees back from the start.
-    ok &= writeFrame(dir, "viewRotation.png", [] { jointAngle[25] = 320; });
+    ok &= writeFrame(dir, "viewRotation.png", [] { jointAngle[viewYJoint] = 320; });
 
     // The right arm raised at the shoulder while the mouse edits it: its line
     // and label are red. One frame more, so that the label of edge 0 is no
     // longer red, as on the screen from the second frame of an edit.
     ok &= writeFrame(dir, "raisedArm.png", [] {
-        jointAngle[3] = -89;
-        activeEdge = 3;
+        jointAngle[edgeJoint[rightShoulderEdge]] = -89;
+        activeEdge = rightShoulderEdge;
         editActive = true;
         drawFrame();
     });
