@@ -80,7 +80,7 @@ FloorFrame floorOfLastFrame()
         if (isViewJoint(j))
             std::snprintf(text, sizeof text, "%c:%d", "XYZ"[j - firstViewJoint], jointAngle[j]);
         else
-            std::snprintf(text, sizeof text, "D%d:%d", j, jointAngle[j] + 90);
+            std::snprintf(text, sizeof text, "D%d:%d", j, positionFromAngle(jointAngle[j]));
         const cv::Scalar colour = i == currentEdge ? cv::Scalar(0, 0, 255, 0) : cv::Scalar(0, 255, 0, 0);
         f.labels.push_back({text, pixelOf(edgeEnds[i][1]) + cv::Point(5, 10), 0.4, colour, 1});
     }

@@ -52,7 +52,7 @@ void initJointTables()
     for (const auto& start : startPosition)
         jointAngle[start[0]] = start[1];
     for (int j = 0; j < pointCount; j++)
-        jointAngle[j] -= 90;
+        jointAngle[j] = angleFromPosition(jointAngle[j]);
 
     for (int j = 0; j < pointCount; j++) {
         jointLow[j] = 1;

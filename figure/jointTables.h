@@ -41,6 +41,22 @@ extern int jointHigh[pointCount];
 // Fills every table above with its start values.
 void initJointTables();
 
+// A servo position (what GetServo returns and Servo takes) and the angle
+// that jointAngle stores for it: position = stored angle + 90.
+constexpr int positionFromAngle(int angle)
+{
+    return angle + 90;
+}
+constexpr int angleFromPosition(int position)
+{
+    return position - 90;
+}
+// The same for any int angle without overflow.
+constexpr long long positionFromAngle(long long angle)
+{
+    return angle + 90;
+}
+
 inline bool isViewRotationEdge(int edge)
 {
     return edge >= firstViewEdge && edge < edgeCount;

@@ -43,7 +43,7 @@ inline void formatLabel(int joint, char* text, size_t size)
     if (isViewJoint(joint))
         std::snprintf(text, size, "%c:%d", "XYZ"[joint - firstViewJoint], jointAngle[joint]);
     else
-        std::snprintf(text, size, "D%d:%d", joint, jointAngle[joint] + 90);
+        std::snprintf(text, size, "D%d:%d", joint, positionFromAngle(jointAngle[joint]));
 }
 
 }  // namespace

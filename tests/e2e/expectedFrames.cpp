@@ -28,7 +28,7 @@ void drawState(const figureState& state)
         moveFloorGrid(false);
     gridShown = state.gridShown;
     for (const auto& [port, position] : state.positions)
-        jointAngle[port] = std::min(std::max(position, jointLow[port]), jointHigh[port]) - 90;
+        jointAngle[port] = angleFromPosition(std::min(std::max(position, jointLow[port]), jointHigh[port]));
     for (const auto& [joint, angle] : state.viewAngles)
         jointAngle[joint] = angle;
     activeEdge = state.activeEdge;
@@ -79,7 +79,7 @@ cv::Rect largeLabelBox(const figureState& state, int edge)
     if (isViewJoint(j))
         text = std::string(1, static_cast<char>('X' + j - firstViewJoint)) + ":" + std::to_string(jointAngle[j]);
     else
-        text = "D" + std::to_string(j) + ":" + std::to_string(jointAngle[j] + 90);
+        text = "D" + std::to_string(j) + ":" + std::to_string(positionFromAngle(jointAngle[j]));
     int baseline = 0;
     const cv::Size size = cv::getTextSize(text, cv::FONT_HERSHEY_SIMPLEX, 0.8, 2, &baseline);
     const cv::Point origin(cvRound(end[0]) + 8, cvRound(end[1]) + 15);
@@ -92,7 +92,7 @@ int positionOf(const figureState& state, int port)
     if (given != state.positions.end())
         return given->second;
     initJointTables();
-    return jointAngle[port] + 90;
+    return positionFromAngle(jointAngle[port]);
 }
 
 int jointOfEdge(int edge)

@@ -72,11 +72,12 @@ int main(int argc, char** argv)
     // The whole view turned about y to 320, 40 degrees back from the start.
     ok &= writeFrame(dir, "viewRotation.png", [] { jointAngle[viewYJoint] = 320; });
 
-    // The right arm raised at the shoulder while the mouse edits it: its line
-    // and label are red. One frame more, so that the label of edge 0 is no
-    // longer red, as on the screen from the second frame of an edit.
+    // The right arm raised at the shoulder (position 1) while the mouse edits
+    // it: its line and label are red. One frame more, so that the label of
+    // edge 0 is no longer red, as on the screen from the second frame of an
+    // edit.
     ok &= writeFrame(dir, "raisedArm.png", [] {
-        jointAngle[edgeJoint[rightShoulderEdge]] = -89;
+        jointAngle[edgeJoint[rightShoulderEdge]] = angleFromPosition(1);
         activeEdge = rightShoulderEdge;
         editActive = true;
         drawFrame();
