@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "benchLink.h"
-#include "benchScene.h"
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "heapCounter.h"
@@ -31,6 +30,7 @@
 #include "view/frameRenderer.h"
 #include "view/projection.h"
 #include "view/shownFrame.h"
+#include "view/startState.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void framePass()
 
 void startStill()
 {
-    setUpStartScene();
+    enterStartState();
     linkUp = false;
     forgetShownFrame();
     framePass();
@@ -108,7 +108,7 @@ BENCHMARK(BM_framesStandAlone)->Iterations(countedFrames)->ComputeStatistics("ma
 
 void BM_framesLinked(benchmark::State& state)
 {
-    setUpStartScene();
+    enterStartState();
     forgetShownFrame();
     if (!benchLinkReady()) {
         state.SkipWithError(noServerAnswers);

@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "benchScene.h"
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "heapCounter.h"
@@ -12,6 +11,7 @@
 #include "interaction/mouseHandler.h"
 #include "view/frameRenderer.h"
 #include "view/projection.h"
+#include "view/startState.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr int lastLimb = servoEdgeCount - 1;
 
 void setUpFrame()
 {
-    setUpStartScene();
+    enterStartState();
     refreshDerivedJoints();
     poseFigure();
     renderFrame();

@@ -6,10 +6,10 @@
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
-#include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/projection.h"
+#include "view/startState.h"
 
 namespace {
 
@@ -17,11 +17,7 @@ namespace {
 // holds them in that state, and draws the frames that the loop would draw.
 void drawState(const figureState& state)
 {
-    frameCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-    gridCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-    gridShown = true;
-    initFigureTables();
-    buildFloorGrid();
+    enterStartState();
     for (int i = 0; i < state.gridMovesUp; i++)
         moveFloorGrid(true);
     for (int i = 0; i > state.gridMovesUp; i--)

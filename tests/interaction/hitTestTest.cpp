@@ -16,7 +16,7 @@ class HitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetInteraction();
+        enterStartState();
         clearScreenPoints();
         linkUp = false;
     }

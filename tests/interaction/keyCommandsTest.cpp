@@ -12,7 +12,6 @@
 #include "interaction/keyCommands.h"
 #include "interactionFixture.h"
 #include "link/scriptLink.h"
-#include "view/canvas.h"
 #include "view/floorGrid.h"
 
 namespace {
@@ -21,12 +20,9 @@ class KeyCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetInteraction();
+        enterStartState();
         clearScreenPoints();
         linkUp = false;
-        gridCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-        gridShown = true;
-        buildFloorGrid();
     }
 };
 

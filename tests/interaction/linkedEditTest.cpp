@@ -20,8 +20,7 @@ class LinkedEdit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetInteraction();
-        setUpCanvases();
+        enterStartState();
         server = std::make_unique<RecordingServer>("0");
         linkUp = true;
         connectLink();

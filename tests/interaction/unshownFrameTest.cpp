@@ -27,9 +27,8 @@ class UnshownFrame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetInteraction();
+        enterStartState();
         linkUp = false;
-        setUpCanvases();
         forgetShownFrame();
         frame("start-up");
     }

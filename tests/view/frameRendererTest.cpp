@@ -10,11 +10,11 @@
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
 #include "tests/support/allocationCounter.h"
-#include "tests/support/standAloneStart.h"
 #include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/projection.h"
+#include "view/startState.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ class frameRenderer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        startStandAlone();
+        enterStartState();
         refreshDerivedJoints();
         poseFigure();
     }

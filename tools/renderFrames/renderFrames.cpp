@@ -16,21 +16,14 @@
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
-#include "tests/support/standAloneStart.h"
-#include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
+#include "view/startState.h"
 
 namespace {
 
 // The right shoulder stub: edge 3, which edits joint 3 (servo d3).
 constexpr int rightShoulderEdge = 3;
-
-// The start-up of the program without its window and without the robot.
-void startUp()
-{
-    startStandAlone();
-}
 
 // One pass of the frame loop, without the servo read.
 void drawFrame()
@@ -42,7 +35,7 @@ void drawFrame()
 
 bool writeFrame(const std::string& dir, const char* name, const std::function<void()>& change)
 {
-    startUp();
+    enterStartState();  // as the program starts, without its window and the robot
     change();
     drawFrame();
     const std::string path = dir + "/" + name;
