@@ -13,10 +13,10 @@
 #include "interaction/windowClose.h"
 #include "link/scriptLink.h"
 #include "link/servoLink.h"
-#include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/shownFrame.h"
+#include "view/startState.h"
 
 namespace {
 
@@ -49,20 +49,15 @@ bool windowClosed()
 
 int main()
 {
-    // Start-up.
+    // Start-up. The canvases, the grid, the interaction state and the figure
+    // are ready before the window opens; none of them needs it or the link.
     printHelpText();
-    frameCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-    gridCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-    gridShown = true;
+    enterStartState();
     // GUI_NORMAL keeps the Qt backend from adding a toolbar and status bar,
     // which would enlarge the window and take the Tab key.
     cv::namedWindow(windowTitle, cv::WINDOW_AUTOSIZE | cv::WINDOW_GUI_NORMAL);
     cv::setMouseCallback(windowTitle, onMouse);
     connectLink();
-    editActive = false;
-    initFigureTables();
-    buildFloorGrid();
-    currentEdge = 0;
 
     // Frame loop.
     for (;;) {

@@ -35,12 +35,15 @@ bool benchLinkReady()
         for (int i = 0; i < warmUpExchanges && linkUp; i++)
             readAllServos();
     }
-    // A position far outside every limit shows whether the answers arrive.
-    const int kept = jointAngle[0];
-    jointAngle[0] = -1000;
+    // An angle far outside every limit in the first servo slot shows whether
+    // the answers arrive.
+    constexpr int probedPort = 0;
+    constexpr int unanswered = -1000;
+    const int kept = jointAngle[probedPort];
+    jointAngle[probedPort] = unanswered;
     readAllServos();
-    const bool answered = linkUp && jointAngle[0] != -1000;
+    const bool answered = linkUp && jointAngle[probedPort] != unanswered;
     if (!answered)
-        jointAngle[0] = kept;
+        jointAngle[probedPort] = kept;
     return answered;
 }

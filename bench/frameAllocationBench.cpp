@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "benchLink.h"
-#include "benchScene.h"
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "heapCounter.h"
@@ -31,6 +30,7 @@
 #include "view/frameRenderer.h"
 #include "view/projection.h"
 #include "view/shownFrame.h"
+#include "view/startState.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void framePass()
 
 void startStill()
 {
-    setUpStartScene();
+    enterStartState();
     linkUp = false;
     forgetShownFrame();
     framePass();
@@ -108,7 +108,7 @@ BENCHMARK(BM_framesStandAlone)->Iterations(countedFrames)->ComputeStatistics("ma
 
 void BM_framesLinked(benchmark::State& state)
 {
-    setUpStartScene();
+    enterStartState();
     forgetShownFrame();
     if (!benchLinkReady()) {
         state.SkipWithError(noServerAnswers);
@@ -125,8 +125,8 @@ void BM_framesMouseEdit(benchmark::State& state)
     startStill();
     int x, y;
     thighMiddle(x, y);
-    onMouse(mouseMoveEvent, x, y, 0, nullptr);
-    onMouse(leftButtonDownEvent, x, y, 0, nullptr);
+    onMouse(cv::EVENT_MOUSEMOVE, x, y, 0, nullptr);
+    onMouse(cv::EVENT_LBUTTONDOWN, x, y, 0, nullptr);
     if (!editActive || keyboardSelect || activeEdge != thigh) {
         state.SkipWithError("the press did not begin a mouse edit of the thigh");
         return;
@@ -150,7 +150,7 @@ BENCHMARK(BM_framesKeyboardEdit)->Iterations(countedFrames)->ComputeStatistics("
 void BM_framesViewTurning(benchmark::State& state)
 {
     startStill();
-    countFrames(state, [] { jointAngle[firstViewJoint + 1] = (jointAngle[firstViewJoint + 1] + 1) % 360; });
+    countFrames(state, [] { jointAngle[viewYJoint] = (jointAngle[viewYJoint] + 1) % 360; });
 }
 BENCHMARK(BM_framesViewTurning)->Iterations(countedFrames);
 
@@ -162,7 +162,7 @@ void BM_framesHoverOnAndOff(benchmark::State& state)
     bool onLine = false;
     countFrames(state, [&] {
         onLine = !onLine;
-        onMouse(mouseMoveEvent, onLine ? x : 540, onLine ? y : 5, 0, nullptr);
+        onMouse(cv::EVENT_MOUSEMOVE, onLine ? x : 540, onLine ? y : 5, 0, nullptr);
     });
     if (activeEdge != (onLine ? thigh : -1))
         state.SkipWithError("the pointer did not find the thigh");

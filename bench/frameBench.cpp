@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "benchScene.h"
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "heapCounter.h"
@@ -21,6 +20,7 @@
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/projection.h"
+#include "view/startState.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ struct FloorFrame {
     std::vector<LabelToDraw> labels;
 };
 
-// The view joint about y, turned on alternate frames of the moving case.
-constexpr int turningJoint = firstViewJoint + 1;
+// Turned on alternate frames of the moving case.
+constexpr int turningJoint = viewYJoint;
 constexpr int turn = 10;
 
 cv::Point pixelOf(int point)
@@ -77,10 +77,10 @@ FloorFrame floorOfLastFrame()
         if (j == -1)
             continue;
         char text[32];
-        if (j >= firstViewJoint && j < firstViewJoint + 3)
+        if (isViewJoint(j))
             std::snprintf(text, sizeof text, "%c:%d", "XYZ"[j - firstViewJoint], jointAngle[j]);
         else
-            std::snprintf(text, sizeof text, "D%d:%d", j, jointAngle[j] + 90);
+            std::snprintf(text, sizeof text, "D%d:%d", j, positionFromAngle(jointAngle[j]));
         const cv::Scalar colour = i == currentEdge ? cv::Scalar(0, 0, 255, 0) : cv::Scalar(0, 255, 0, 0);
         f.labels.push_back({text, pixelOf(edgeEnds[i][1]) + cv::Point(5, 10), 0.4, colour, 1});
     }
@@ -118,7 +118,7 @@ void reportAllocations(benchmark::State& state, long before)
 
 void BM_frameWork(benchmark::State& state)
 {
-    setUpStartScene();
+    enterStartState();
     frameWork();
     const long before = heapAllocations();
     for (auto _ : state) {
@@ -132,7 +132,7 @@ BENCHMARK(BM_frameWork);
 
 void BM_drawFloor(benchmark::State& state)
 {
-    setUpStartScene();
+    enterStartState();
     FloorFrame floor;
     if (!buildFloor(0, floor)) {
         state.SkipWithError("the floor draws another frame than renderFrame");
@@ -153,7 +153,7 @@ BENCHMARK(BM_drawFloor);
 // benchmarks are the ones judged.
 void BM_frameVsFloorStill(benchmark::State& state)
 {
-    setUpStartScene();
+    enterStartState();
     FloorFrame floor;
     if (!buildFloor(0, floor)) {
         state.SkipWithError("the floor draws another frame than renderFrame");
@@ -177,7 +177,7 @@ BENCHMARK(BM_frameVsFloorStill);
 
 void BM_frameVsFloorMoving(benchmark::State& state)
 {
-    setUpStartScene();
+    enterStartState();
     FloorFrame floors[2];
     if (!buildFloor(turn, floors[1]) || !buildFloor(0, floors[0])) {
         state.SkipWithError("the floor draws another frame than renderFrame");
@@ -206,7 +206,7 @@ BENCHMARK(BM_frameVsFloorMoving);
 // The pieces of the frame work, to see where its time goes.
 void BM_pose(benchmark::State& state)
 {
-    setUpStartScene();
+    enterStartState();
     for (auto _ : state) {
         refreshDerivedJoints();
         poseFigure();
@@ -218,7 +218,7 @@ BENCHMARK(BM_pose);
 
 void BM_backgroundCopy(benchmark::State& state)
 {
-    setUpStartScene();
+    enterStartState();
     for (auto _ : state) {
         gridCanvas.copyTo(frameCanvas);
         benchmark::DoNotOptimize(frameCanvas.data);
@@ -229,7 +229,7 @@ BENCHMARK(BM_backgroundCopy);
 
 void BM_floorLines(benchmark::State& state)
 {
-    setUpStartScene();
+    enterStartState();
     FloorFrame floor;
     buildFloor(0, floor);
     cv::Mat canvas = frameCanvas.clone();
@@ -244,7 +244,7 @@ BENCHMARK(BM_floorLines);
 
 void BM_floorLabels(benchmark::State& state)
 {
-    setUpStartScene();
+    enterStartState();
     FloorFrame floor;
     buildFloor(0, floor);
     cv::Mat canvas = frameCanvas.clone();

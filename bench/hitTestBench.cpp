@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "benchScene.h"
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "heapCounter.h"
@@ -12,6 +11,7 @@
 #include "interaction/mouseHandler.h"
 #include "view/frameRenderer.h"
 #include "view/projection.h"
+#include "view/startState.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr int lastLimb = servoEdgeCount - 1;
 
 void setUpFrame()
 {
-    setUpStartScene();
+    enterStartState();
     refreshDerivedJoints();
     poseFigure();
     renderFrame();
@@ -35,14 +35,14 @@ void edgeMiddle(int edge, int& x, int& y)
 
 void runMoves(benchmark::State& state, int x, int y, int expectedEdge)
 {
-    onMouse(mouseMoveEvent, x, y, 0, nullptr);
+    onMouse(cv::EVENT_MOUSEMOVE, x, y, 0, nullptr);
     if (activeEdge != expectedEdge || editActive) {
         state.SkipWithError("the pointer is not where the benchmark wants it");
         return;
     }
     const long before = heapAllocations();
     for (auto _ : state) {
-        onMouse(mouseMoveEvent, x, y, 0, nullptr);
+        onMouse(cv::EVENT_MOUSEMOVE, x, y, 0, nullptr);
         benchmark::DoNotOptimize(activeEdge);
         benchmark::ClobberMemory();
     }

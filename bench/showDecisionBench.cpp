@@ -15,15 +15,15 @@
 #include <cstring>
 #include <opencv2/core.hpp>
 
-#include "benchScene.h"
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "view/frameRenderer.h"
 #include "view/shownFrame.h"
+#include "view/startState.h"
 
 namespace {
 
-constexpr int turningJoint = firstViewJoint + 1;
+constexpr int turningJoint = viewYJoint;
 constexpr int turn = 10;
 
 // The pixel way: true when frame differs from lastShown, which then takes
@@ -53,7 +53,7 @@ Drawn drawnWithTurn(int angle)
 
 void BM_showDecisionFromInputsStill(benchmark::State& state)
 {
-    setUpStartScene();
+    enterStartState();
     drawnWithTurn(0);
     forgetShownFrame();
     frameMustBeShown();
@@ -64,7 +64,7 @@ BENCHMARK(BM_showDecisionFromInputsStill);
 
 void BM_showDecisionFromInputsMoving(benchmark::State& state)
 {
-    setUpStartScene();
+    enterStartState();
     Drawn drawn[2] = {drawnWithTurn(0), drawnWithTurn(turn)};
     forgetShownFrame();
     int phase = 0;
@@ -79,7 +79,7 @@ BENCHMARK(BM_showDecisionFromInputsMoving);
 
 void BM_showDecisionFromPixelsStill(benchmark::State& state)
 {
-    setUpStartScene();
+    enterStartState();
     const Drawn drawn = drawnWithTurn(0);
     cv::Mat lastShown = drawn.frame.clone();
     for (auto _ : state) {
@@ -91,7 +91,7 @@ BENCHMARK(BM_showDecisionFromPixelsStill);
 
 void BM_showDecisionFromPixelsMoving(benchmark::State& state)
 {
-    setUpStartScene();
+    enterStartState();
     const Drawn drawn[2] = {drawnWithTurn(0), drawnWithTurn(turn)};
     cv::Mat lastShown = drawn[0].frame.clone();
     int phase = 0;

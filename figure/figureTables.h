@@ -12,6 +12,12 @@ extern cv::Mat jointAxis;        // 39 x 3: the rotation axis of each joint
 extern cv::Mat viewCentre;       // 1 x 3: the view rotation turns the figure about it
 extern cv::Mat indicatorOrigin;  // 1 x 3: origin of the axis indicator
 
+// The axis indicator's points: its origin and the tips of its x, y and z lines.
+constexpr int indicatorOriginPoint = 35;
+constexpr int indicatorXTip = 36;
+constexpr int indicatorYTip = 37;
+constexpr int indicatorZTip = 38;
+
 // Fills every figure table, integer and geometric, with its start values.
 void initFigureTables();
 // Releases the matrices at shutdown.

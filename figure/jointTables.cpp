@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 int edgeEnds[edgeCount][2];
-int edgeJoint[pointCount];
+int edgeJoint[edgeCount];
 int jointChain[pointCount][chainColumns];
 int jointAngle[pointCount];
 int jointLow[pointCount];
@@ -52,7 +52,7 @@ void initJointTables()
     for (const auto& start : startPosition)
         jointAngle[start[0]] = start[1];
     for (int j = 0; j < pointCount; j++)
-        jointAngle[j] -= 90;
+        jointAngle[j] = angleFromPosition(jointAngle[j]);
 
     for (int j = 0; j < pointCount; j++) {
         jointLow[j] = 1;
@@ -63,7 +63,7 @@ void initJointTables()
     jointLow[14] = jointLow[18] = 60;
     for (int j : {10, 11, 15, 19, 20, 21, 22, 23})
         jointLow[j] = 0;
-    for (int j = firstViewJoint; j < firstViewJoint + 3; j++) {
+    for (int j = firstViewJoint; j < firstViewJoint + viewJointCount; j++) {
         jointLow[j] = 90;
         jointHigh[j] = 449;
     }
@@ -72,10 +72,10 @@ void initJointTables()
     jointHigh[10] = jointHigh[11] = jointHigh[15] = 0;
 
     const int servoEdgeJoint[servoEdgeCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 16, 17, 18};
-    for (int e = 0; e < pointCount; e++)
+    for (int e = 0; e < edgeCount; e++)
         edgeJoint[e] = -1;
     for (int e = 0; e < servoEdgeCount; e++)
         edgeJoint[e] = servoEdgeJoint[e];
-    for (int k = 0; k < 3; k++)
+    for (int k = 0; k < viewJointCount; k++)
         edgeJoint[firstViewEdge + k] = firstViewJoint + k;
 }

@@ -1,14 +1,25 @@
 #include "figure/poseSolver.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "figure/figureTables.h"
 
+namespace {
+
+// Degrees to radians, multiplying before dividing.
+inline double radians(double degrees)
+{
+    return degrees * CV_PI / 180;
+}
+
+}  // namespace
+
 cv::Matx33d rotationMatrix(double x, double y, double z)
 {
-    const double ax = x * 3.141592653589793 / 180;
-    const double ay = y * 3.141592653589793 / 180;
-    const double az = z * 3.141592653589793 / 180;
+    const double ax = radians(x);
+    const double ay = radians(y);
+    const double az = radians(z);
     const double cx = std::cos(ax), sx = std::sin(ax);
     const double cy = std::cos(ay), sy = std::sin(ay);
     const double cz = std::cos(az), sz = std::sin(az);
@@ -25,10 +36,20 @@ cv::Mat rotationFromAngles(double x, double y, double z)
 
 void refreshDerivedJoints()
 {
-    const int derived[4][2] = {{31, 0}, {32, 1}, {33, 9}, {34, 6}};
+    // Each derived joint takes the axis of the joint it follows, and its
+    // angle, negated for the second jaws so that a hand opens symmetrically.
+    const struct {
+        int joint, follows;
+        bool negated;
+    } derived[] = {
+        {headLeftCornerJoint, headPanJoint, false},
+        {headTopJoint, headTiltJoint, false},
+        {leftSecondJawJoint, leftGripperJoint, true},
+        {rightSecondJawJoint, rightGripperJoint, true},
+    };
     for (const auto& d : derived) {
-        jointAngle[d[0]] = d[0] < 33 ? jointAngle[d[1]] : -jointAngle[d[1]];
-        jointAxis.row(d[1]).copyTo(jointAxis.row(d[0]));
+        jointAngle[d.joint] = d.negated ? -jointAngle[d.follows] : jointAngle[d.follows];
+        jointAxis.row(d.follows).copyTo(jointAxis.row(d.joint));
     }
 }
 
@@ -66,16 +87,15 @@ void poseFigure()
     }
 
     // The whole figure turns about the view centre by the three view joints.
-    const cv::Matx33d view =
-        rotationMatrix(jointAngle[firstViewJoint], jointAngle[firstViewJoint + 1], jointAngle[firstViewJoint + 2]);
+    const cv::Matx33d view = rotationMatrix(jointAngle[viewXJoint], jointAngle[viewYJoint], jointAngle[viewZJoint]);
     const double* centre = viewCentre.ptr<double>(0);
     for (int p = 0; p < pointCount; p++)
         turnAbout(posedPoints.ptr<double>(p), centre, view);
 
     // The axis indicator stays in its corner and turns about its own origin.
     const double* origin = indicatorOrigin.ptr<double>(0);
-    restPoints.row(35).copyTo(posedPoints.row(35));
-    for (int i = 36; i <= 38; i++) {
+    restPoints.row(indicatorOriginPoint).copyTo(posedPoints.row(indicatorOriginPoint));
+    for (int i : {indicatorXTip, indicatorYTip, indicatorZTip}) {
         double* p = posedPoints.ptr<double>(i);
         const double* rest = restPoints.ptr<double>(i);
         p[0] = rest[0];

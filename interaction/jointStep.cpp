@@ -5,7 +5,8 @@
 bool stepJoint(int edge, bool up)
 {
     const int j = edgeJoint[edge];
-    if (up ? jointAngle[j] + 90 < jointHigh[j] : jointAngle[j] + 90 > jointLow[j]) {
+    const int position = positionFromAngle(jointAngle[j]);
+    if (up ? position < jointHigh[j] : position > jointLow[j]) {
         jointAngle[j] += up ? 1 : -1;
         return true;
     }

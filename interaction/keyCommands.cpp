@@ -105,7 +105,7 @@ int keyFromWaitCode(int code)
         case 0xff8d:  // keypad Enter
             return '\r';
         case 0xff1b:  // Escape
-            return 27;
+            return escapeKey;
         case 0xffab:  // keypad +
             return '+';
         case 0xffad:  // keypad -
@@ -120,43 +120,43 @@ bool handleKey(int key)
     // Only the low byte counts: the window toolkit puts modifier state and
     // key-symbol pages in the higher bits.
     switch (key & 0xff) {
-        case 27:   // Esc
-        case 113:  // q
-        case 81:   // Q
+        case escapeKey:
+        case 'q':
+        case 'Q':
             // An edit in progress is not sent.
             return true;
-        case 43:  // +
-        case 61:  // =, the + key without shift
+        case '+':
+        case '=':  // the + key without shift
             adjustCurrentJoint(true);
             break;
-        case 45:  // -
+        case '-':
             adjustCurrentJoint(false);
             break;
-        case 13:  // Enter
+        case '\r':  // Enter
             finishEdit();
             break;
-        case 9:  // Tab
+        case '\t':  // Tab
             moveSelection(1);
             break;
-        case 8:    // Backspace
-        case 96:   // backquote
-        case 126:  // tilde
+        case '\b':  // Backspace
+        case '`':
+        case '~':  // backquote and tilde: the key above Tab
             moveSelection(-1);
             break;
-        case 70:   // F
-        case 102:  // f
+        case 'F':
+        case 'f':
             toggleFloorGrid();
             break;
-        case 85:   // U
-        case 117:  // u
+        case 'U':
+        case 'u':
             moveFloorGrid(true);
             break;
-        case 68:   // D
-        case 100:  // d
+        case 'D':
+        case 'd':
             moveFloorGrid(false);
             break;
-        case 99:  // c
-        case 67:  // C
+        case 'c':
+        case 'C':
             reconnectLink();
             break;
         default:  // any other key, and -1 for none

@@ -1,6 +1,9 @@
 // The keyboard commands, dispatched on the low 8 bits of a key code.
 #pragma once
 
+// The Esc key's code; the other command keys are their characters.
+constexpr int escapeKey = 27;
+
 // The key code of cv::waitKeyEx made fit for handleKey, or -1 for none.
 // Window backends report keys differently: Qt on X11 reports a key that
 // stands for no character by its X key symbol (0xff63 for Insert, whose low

@@ -63,19 +63,19 @@ void onMouse(int event, int x, int y, int, void*)
     const int j = e >= 0 ? edgeJoint[e] : -1;
 
     switch (event) {
-        case leftButtonDownEvent:
+        case cv::EVENT_LBUTTONDOWN:
             // The press neither steps the joint nor records x: the next move
             // is compared with the last move before it.
             if (e >= 0)
                 editActive = true;
             break;
-        case mouseMoveEvent:
+        case cv::EVENT_MOUSEMOVE:
             // One unit per event, whatever the distance; only x counts.
             if (editActive && j != -1 && x != lastMouseX)
                 stepJoint(e, x > lastMouseX);
             lastMouseX = x;
             break;
-        case leftButtonUpEvent:
+        case cv::EVENT_LBUTTONUP:
             if (editActive && j != -1)
                 writeServo(j, jointAngle[j]);
             editActive = false;

@@ -58,7 +58,7 @@ void storeReadAllAnswer(const char* text, std::size_t length)
                 p = jointLow[i];
             else if (p > jointHigh[i])
                 p = jointHigh[i];
-            jointAngle[i] = p - 90;
+            jointAngle[i] = angleFromPosition(p);
         }
         if (comma == nullptr)
             return;

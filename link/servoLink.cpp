@@ -47,7 +47,7 @@ void writeServo(int port, int angle)
     if (!linkUp || port < 0 || port >= servoCount)
         return;
     // Wide enough for any int angle, so that no value overflows.
-    const long long position = static_cast<long long>(angle) + 90;
+    const long long position = positionFromAngle(static_cast<long long>(angle));
     const std::string command = "Servo(d" + std::to_string(port) + "," + std::to_string(position) + ")";
     std::string reply;
     exchangeScript(command, reply);

@@ -40,10 +40,10 @@ inline cv::Point pixelOf(int point)
 // servo joints show their port and the position the robot understands.
 inline void formatLabel(int joint, char* text, size_t size)
 {
-    if (joint >= firstViewJoint && joint < firstViewJoint + 3)
+    if (isViewJoint(joint))
         std::snprintf(text, size, "%c:%d", "XYZ"[joint - firstViewJoint], jointAngle[joint]);
     else
-        std::snprintf(text, size, "D%d:%d", joint, jointAngle[joint] + 90);
+        std::snprintf(text, size, "D%d:%d", joint, positionFromAngle(jointAngle[joint]));
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 
 #include <opencv2/core.hpp>
 
+#include "figure/jointTables.h"
+
 // One memory per edge: a slot is an edge index.
-constexpr int labelSlotCount = 34;
+constexpr int labelSlotCount = edgeCount;
 
 // Room for the pixels of a label's bounds that a slot takes at its first
 // drawing, so that a label that later grows up to that size takes nothing

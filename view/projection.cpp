@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "figure/jointTables.h"
+
 const cv::Point3d viewOffset(-70, 70, 0);
-cv::Mat screenPoints = cv::Mat::zeros(39, 2, CV_64F);
+cv::Mat screenPoints = cv::Mat::zeros(pointCount, 2, CV_64F);
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
-#include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/projection.h"
+#include "view/startState.h"
 
 namespace {
 
@@ -17,18 +17,14 @@ namespace {
 // holds them in that state, and draws the frames that the loop would draw.
 void drawState(const figureState& state)
 {
-    frameCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-    gridCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-    gridShown = true;
-    initFigureTables();
-    buildFloorGrid();
+    enterStartState();
     for (int i = 0; i < state.gridMovesUp; i++)
         moveFloorGrid(true);
     for (int i = 0; i > state.gridMovesUp; i--)
         moveFloorGrid(false);
     gridShown = state.gridShown;
     for (const auto& [port, position] : state.positions)
-        jointAngle[port] = std::min(std::max(position, jointLow[port]), jointHigh[port]) - 90;
+        jointAngle[port] = angleFromPosition(std::min(std::max(position, jointLow[port]), jointHigh[port]));
     for (const auto& [joint, angle] : state.viewAngles)
         jointAngle[joint] = angle;
     activeEdge = state.activeEdge;
@@ -76,10 +72,10 @@ cv::Rect largeLabelBox(const figureState& state, int edge)
     const double* end = screenPoints.ptr<double>(edgeEnds[edge][1]);
     const int j = edgeJoint[edge];
     std::string text;
-    if (j >= firstViewJoint)
+    if (isViewJoint(j))
         text = std::string(1, static_cast<char>('X' + j - firstViewJoint)) + ":" + std::to_string(jointAngle[j]);
     else
-        text = "D" + std::to_string(j) + ":" + std::to_string(jointAngle[j] + 90);
+        text = "D" + std::to_string(j) + ":" + std::to_string(positionFromAngle(jointAngle[j]));
     int baseline = 0;
     const cv::Size size = cv::getTextSize(text, cv::FONT_HERSHEY_SIMPLEX, 0.8, 2, &baseline);
     const cv::Point origin(cvRound(end[0]) + 8, cvRound(end[1]) + 15);
@@ -92,7 +88,7 @@ int positionOf(const figureState& state, int port)
     if (given != state.positions.end())
         return given->second;
     initJointTables();
-    return jointAngle[port] + 90;
+    return positionFromAngle(jointAngle[port]);
 }
 
 int jointOfEdge(int edge)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "figure/figureTables.h"
 
 namespace {
@@ -47,8 +49,7 @@ TEST_F(FigureTables, EdgesAndTheirJoints)
         EXPECT_EQ(edgeEnds[e][1], expected[e][1]) << "edge " << e;
         EXPECT_EQ(edgeJoint[e], expected[e][2]) << "edge " << e;
     }
-    for (int e = edgeCount; e < pointCount; e++)
-        EXPECT_EQ(edgeJoint[e], -1);
+    EXPECT_EQ(std::size(edgeJoint), std::size_t{edgeCount}) << "one entry per edge";
 }
 
 TEST_F(FigureTables, AxesOfTheServoJoints)

@@ -115,7 +115,7 @@ void modelReadAll(const std::string& reply, int* angles)
         const long value = std::strtol(field.c_str(), &end, 10);
         if (end != field.c_str() && errno != ERANGE && value >= INT32_MIN && value <= INT32_MAX) {
             const int p = static_cast<int>(value);
-            angles[i] = (p < jointLow[i] ? jointLow[i] : p > jointHigh[i] ? jointHigh[i] : p) - 90;
+            angles[i] = angleFromPosition(p < jointLow[i] ? jointLow[i] : p > jointHigh[i] ? jointHigh[i] : p);
         }
         if (comma == std::string::npos)
             return;
@@ -137,7 +137,8 @@ void handleReadAllReply(const std::string& reply)
     for (int j = 0; j < pointCount; j++)
         check(jointAngle[j] == expected[j], "read-all stored what strtol makes of the field");
     for (int j = 0; j < servoCount; j++)
-        check(jointAngle[j] >= jointLow[j] - 90 && jointAngle[j] <= jointHigh[j] - 90, "slot within its limits");
+        check(jointAngle[j] >= angleFromPosition(jointLow[j]) && jointAngle[j] <= angleFromPosition(jointHigh[j]),
+              "slot within its limits");
     for (int j = servoCount; j < pointCount; j++)
         check(jointAngle[j] == startAngles[j], "joints 24-38 untouched");
 }

@@ -72,8 +72,8 @@ void expectStartAngles(int frame)
 void expectWithinLimits(int frame)
 {
     for (int j = 0; j < servoCount; j++) {
-        ASSERT_GE(jointAngle[j], jointLow[j] - 90) << "joint " << j << ", frame " << frame;
-        ASSERT_LE(jointAngle[j], jointHigh[j] - 90) << "joint " << j << ", frame " << frame;
+        ASSERT_GE(jointAngle[j], angleFromPosition(jointLow[j])) << "joint " << j << ", frame " << frame;
+        ASSERT_LE(jointAngle[j], angleFromPosition(jointHigh[j])) << "joint " << j << ", frame " << frame;
     }
 }
 
@@ -150,7 +150,7 @@ TEST_P(HostileServer, LoopGoesOnAndFollowsTheRobotAfterReconnect)
             expectWithinLimits(frame);
         }
         if (frame % 3 == 2) {
-            const int position = jointAngle[5] + 90;
+            const int position = positionFromAngle(jointAngle[5]);
             const callResult write = timedCall([] { writeServo(5, jointAngle[5]); });
             EXPECT_LT(write.took, callBound) << "write, frame " << frame;
             if (!write.printed.empty()) {

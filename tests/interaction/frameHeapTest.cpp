@@ -51,8 +51,7 @@ class FrameHeap : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetInteraction();
-        setUpCanvases();
+        enterStartState();
         forgetShownFrame();
         linkUp = false;
     }

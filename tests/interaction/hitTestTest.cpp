@@ -16,7 +16,7 @@ class HitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetInteraction();
+        enterStartState();
         clearScreenPoints();
         linkUp = false;
     }
@@ -30,7 +30,7 @@ struct Probe {
 int hoverAt(int x, int y)
 {
     // While idle a pointer move changes nothing but activeEdge and lastMouseX.
-    onMouse(mouseMoveEvent, x, y, 0, nullptr);
+    onMouse(cv::EVENT_MOUSEMOVE, x, y, 0, nullptr);
     return activeEdge;
 }
 
@@ -140,7 +140,8 @@ TEST_F(HitTest, EveryEventRunsItWhileIdleAndNoneWhileEditing)
 {
     placePoint(1, 100, 200);
     placePoint(0, 300, 200);
-    for (int event : {mouseMoveEvent, leftButtonDownEvent, 2, leftButtonUpEvent, 7, 10}) {
+    for (int event : {cv::EVENT_MOUSEMOVE, cv::EVENT_LBUTTONDOWN, cv::EVENT_RBUTTONDOWN, cv::EVENT_LBUTTONUP,
+                      cv::EVENT_LBUTTONDBLCLK, cv::EVENT_MOUSEWHEEL}) {
         editActive = false;
         activeEdge = 5;
         onMouse(event, 200, 200, 0, nullptr);
@@ -152,7 +153,7 @@ TEST_F(HitTest, EveryEventRunsItWhileIdleAndNoneWhileEditing)
 
     editActive = true;
     activeEdge = 5;
-    for (int event : {mouseMoveEvent, leftButtonDownEvent, 2, 10}) {
+    for (int event : {cv::EVENT_MOUSEMOVE, cv::EVENT_LBUTTONDOWN, cv::EVENT_RBUTTONDOWN, cv::EVENT_MOUSEWHEEL}) {
         onMouse(event, 200, 200, 0, nullptr);
         EXPECT_EQ(activeEdge, 5) << "event " << event;
     }

@@ -1,5 +1,5 @@
-// Start state shared by the interaction tests: the figure's tables, the
-// interaction state as the program starts, and helpers for the mouse.
+// Helpers shared by the interaction tests, which start from the program's
+// start state (enterStartState): points placed by hand, the mouse, a frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,21 +10,9 @@
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
 #include "interaction/mouseHandler.h"
-#include "view/canvas.h"
-#include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/projection.h"
-
-// Restores the figure tables and the interaction state to their start values.
-inline void resetInteraction()
-{
-    initFigureTables();
-    activeEdge = -1;
-    editActive = false;
-    keyboardSelect = false;
-    lastMouseX = 0;
-    currentEdge = 0;
-}
+#include "view/startState.h"
 
 // Puts every figure point far outside the window, so that the only lines near
 // the pointer are those a test places itself.
@@ -41,26 +29,17 @@ inline void placePoint(int point, double x, double y)
 
 inline void moveTo(int x, int y)
 {
-    onMouse(mouseMoveEvent, x, y, 0, nullptr);
+    onMouse(cv::EVENT_MOUSEMOVE, x, y, 0, nullptr);
 }
 
 inline void pressAt(int x, int y)
 {
-    onMouse(leftButtonDownEvent, x, y, 0, nullptr);
+    onMouse(cv::EVENT_LBUTTONDOWN, x, y, 0, nullptr);
 }
 
 inline void releaseAt(int x, int y)
 {
-    onMouse(leftButtonUpEvent, x, y, 0, nullptr);
-}
-
-// The canvases and the floor grid as start-up leaves them.
-inline void setUpCanvases()
-{
-    frameCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-    gridCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-    gridShown = true;
-    buildFloorGrid();
+    onMouse(cv::EVENT_LBUTTONUP, x, y, 0, nullptr);
 }
 
 // One pass of the frame loop without the servo read and the window: pose the

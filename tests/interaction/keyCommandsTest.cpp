@@ -12,7 +12,6 @@
 #include "interaction/keyCommands.h"
 #include "interactionFixture.h"
 #include "link/scriptLink.h"
-#include "view/canvas.h"
 #include "view/floorGrid.h"
 
 namespace {
@@ -21,12 +20,9 @@ class KeyCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetInteraction();
+        enterStartState();
         clearScreenPoints();
         linkUp = false;
-        gridCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
-        gridShown = true;
-        buildFloorGrid();
     }
 };
 
@@ -54,11 +50,12 @@ TEST_F(KeyCommands, DispatchOnTheLowEightBits)
         int code;
         Command command;
     } keys[] = {
-        {27, quitKey},   {113, quitKey},  {81, quitKey},    {43, increaseKey}, {61, increaseKey},  {45, decreaseKey},
-        {13, finishKey}, {9, forwardKey}, {8, backwardKey}, {96, backwardKey}, {126, backwardKey}, {70, gridKey},
-        {102, gridKey},  {85, upKey},     {117, upKey},     {68, downKey},     {100, downKey},     {-1, noKey},
-        {0, noKey},      {10, noKey},     {32, noKey},      {97, noKey},       {71, noKey},        {255, noKey},
-        {44, noKey},     {0x2b00, noKey},
+        {escapeKey, quitKey}, {'q', quitKey},    {'Q', quitKey},     {'+', increaseKey},  {'=', increaseKey},
+        {'-', decreaseKey},   {'\r', finishKey}, {'\t', forwardKey}, {'\b', backwardKey}, {'`', backwardKey},
+        {'~', backwardKey},   {'F', gridKey},    {'f', gridKey},     {'U', upKey},        {'u', upKey},
+        {'D', downKey},       {'d', downKey},    {-1, noKey},        {0, noKey},          {'\n', noKey},
+        {' ', noKey},         {'a', noKey},      {'G', noKey},       {255, noKey},        {',', noKey},
+        {'+' << 8, noKey},
     };
     for (const auto& k : keys) {
         for (int high : {0, 0x100, 0x120000}) {
@@ -196,7 +193,7 @@ TEST_F(KeyCommands, SelectionCyclesOverEdgesWithAJoint)
         EXPECT_TRUE(editActive);
         EXPECT_TRUE(keyboardSelect);
     }
-    for (int key : {8, int('`'), int('~')}) {
+    for (int key : {int('\b'), int('`'), int('~')}) {
         SetUp();
         for (auto e = forward.rbegin() + 1; e != forward.rend(); ++e) {
             handleKey(key);
@@ -227,7 +224,7 @@ TEST_F(KeyCommands, EnterEndsAnEditOnlyWhenOneIsInProgress)
 TEST_F(KeyCommands, QuitLeavesAnEditAsItIs)
 {
     handleKey('+');
-    EXPECT_TRUE(handleKey(27));
+    EXPECT_TRUE(handleKey(escapeKey));
     EXPECT_TRUE(editActive);
     EXPECT_TRUE(keyboardSelect);
     EXPECT_EQ(jointAngle[0], 1);
@@ -263,9 +260,9 @@ TEST(KeyFromWaitCode, KeysWithoutACharacterCountAsNone)
     const struct {
         int code, key;
     } cases[] = {
-        {-1, -1},     {'q', 'q'},   {'+', '+'},   {0x1b, 0x1b}, {0x10071, 0x10071},  // as they come
-        {0xff08, 8},  {0xff09, 9},  {0xff0d, 13}, {0xff1b, 27},                      // key symbols
-        {0xff63, -1}, {0xff60, -1}, {0xff7e, -1}, {0xff51, -1}, {0x1008ff1b, -1},    // no character
+        {-1, -1},       {'q', 'q'},     {'+', '+'},     {escapeKey, escapeKey}, {0x10071, 0x10071},  // as they come
+        {0xff08, '\b'}, {0xff09, '\t'}, {0xff0d, '\r'}, {0xff1b, escapeKey},                         // key symbols
+        {0xff63, -1},   {0xff60, -1},   {0xff7e, -1},   {0xff51, -1},           {0x1008ff1b, -1},    // no character
     };
     for (const auto& c : cases)
         EXPECT_EQ(keyFromWaitCode(c.code), c.key) << std::hex << c.code;

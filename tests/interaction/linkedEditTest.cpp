@@ -20,8 +20,7 @@ class LinkedEdit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetInteraction();
-        setUpCanvases();
+        enterStartState();
         server = std::make_unique<RecordingServer>("0");
         linkUp = true;
         connectLink();
@@ -93,7 +92,7 @@ TEST_F(LinkedEdit, EnterSendsTheEditedJointOnce)
     hoverEdge(10);  // joint 12
     handleKey('-');
     handleKey('-');
-    handleKey(0x10000 | 13);
+    handleKey(0x10000 | '\r');
     EXPECT_EQ(server->lines(), (Lines{"Servo(d1,90)", "Servo(d12,88)"}));
 
     hoverEdge(5);  // no edit: Enter sends nothing and keeps the hovered edge
@@ -113,11 +112,11 @@ TEST_F(LinkedEdit, SelectionKeysSendTheEditBeforeMoving)
     EXPECT_EQ(currentEdge, 6);
     EXPECT_TRUE(keyboardSelect);
 
-    handleKey('+');  // joint 6 is at its top, 90: nothing changes
-    handleKey('-');  // 89
-    handleKey('`');  // ends the keyboard edit of joint 6, selects edge 5
-    handleKey('~');  // ends the (unchanged) keyboard edit of joint 5, selects edge 4
-    handleKey(8);    // and so on for joint 4
+    handleKey('+');   // joint 6 is at its top, 90: nothing changes
+    handleKey('-');   // 89
+    handleKey('`');   // ends the keyboard edit of joint 6, selects edge 5
+    handleKey('~');   // ends the (unchanged) keyboard edit of joint 5, selects edge 4
+    handleKey('\b');  // and so on for joint 4
     EXPECT_EQ(server->lines(), (Lines{"Servo(d5,118)", "Servo(d6,89)", "Servo(d5,118)", "Servo(d4,150)"}));
     EXPECT_EQ(currentEdge, 3);
 
@@ -164,7 +163,7 @@ TEST_F(LinkedEdit, QuitSendsNothing)
     EXPECT_TRUE(handleKey(0x100 | 'q'));
     handleKey('+');  // now a keyboard edit
     EXPECT_TRUE(handleKey('Q'));
-    EXPECT_TRUE(handleKey(27));
+    EXPECT_TRUE(handleKey(escapeKey));
     EXPECT_EQ(server->lines(), Lines{});
 }
 
@@ -178,9 +177,9 @@ TEST_F(LinkedEdit, LimitsAndViewRotationSendNothing)
     // Keyboard and mouse edits of the axis indicator turn the view only; the
     // selection keys end the edits of 33 and 32 on their way to 31.
     currentEdge = 0;
-    handleKey(8);
-    handleKey(8);
-    handleKey(8);
+    handleKey('\b');
+    handleKey('\b');
+    handleKey('\b');
     EXPECT_EQ(currentEdge, 31);
     handleKey('+');
     handleKey('\r');

@@ -13,7 +13,7 @@ class MouseEdit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetInteraction();
+        enterStartState();
         clearScreenPoints();
         linkUp = false;
         // Edge 0 (joint 0, stored 0) from (100, 200) to (300, 200).

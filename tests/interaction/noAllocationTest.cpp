@@ -12,7 +12,7 @@ namespace {
 
 TEST(MouseHandlerHeap, HoverAndDragAllocateNothing)
 {
-    resetInteraction();
+    enterStartState();
     clearScreenPoints();
     linkUp = false;
     placePoint(1, 100, 200);

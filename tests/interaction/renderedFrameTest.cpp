@@ -14,9 +14,8 @@ class RenderedFrame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetInteraction();
+        enterStartState();
         linkUp = false;
-        setUpCanvases();
         drawFrame();
     }
 };

@@ -27,9 +27,8 @@ class UnshownFrame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetInteraction();
+        enterStartState();
         linkUp = false;
-        setUpCanvases();
         forgetShownFrame();
         frame("start-up");
     }
@@ -75,7 +74,7 @@ TEST_F(UnshownFrame, EveryFrameNotShownIsTheOneOnTheScreen)
         {"Tab", [] { handleKey('\t'); }},
         {"Tab again", [] { handleKey('\t'); }},
         {"pointer move during the keyboard edit", [] { moveTo(lastMouseX - 3, 50); }},
-        {"Backspace", [] { handleKey(8); }},
+        {"Backspace", [] { handleKey('\b'); }},
         {"Enter", [] { handleKey('\r'); }},
         {"+ on a joint at its limit",
          [] {
@@ -85,7 +84,7 @@ TEST_F(UnshownFrame, EveryFrameNotShownIsTheOneOnTheScreen)
         {"select the view turn about y",
          [] {
              for (int i = 0; i < 4; i++)
-                 handleKey(8);
+                 handleKey('\b');
          }},
         {"turn the view", [] { handleKey('-'); }},
         {"Enter after the turn", [] { handleKey('\r'); }},

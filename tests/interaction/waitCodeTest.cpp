@@ -26,7 +26,7 @@ Command commandOf(int code)
     if (key == -1)
         return none;
     switch (key & 0xff) {
-        case 27:
+        case escapeKey:
         case 'q':
         case 'Q':
             return quit;

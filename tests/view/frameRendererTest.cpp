@@ -6,15 +6,15 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
-#include "tests/support/allocationCounter.h"
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
-#include "tests/support/standAloneStart.h"
+#include "tests/support/allocationCounter.h"
 #include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/projection.h"
+#include "view/startState.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ const cv::Scalar green(0, 255, 0);
 
 // The label of each edge in the start pose without the robot; none for the
 // outline edges 16-30.
-const char* const startTexts[34] = {
+const char* const startTexts[edgeCount] = {
     "D0:90",  "D1:90",  "D2:1",   "D3:180", "D4:150", "D5:120", "D6:90", "D7:30", "D8:60", "D9:90", "D12:90", "D13:90",
     "D14:90", "D16:90", "D17:90", "D18:90", nullptr,  nullptr,  nullptr, nullptr, nullptr, nullptr, nullptr,  nullptr,
     nullptr,  nullptr,  nullptr,  nullptr,  nullptr,  nullptr,  nullptr, "X:0",   "Y:0",   "Z:0",
@@ -47,12 +47,12 @@ cv::Mat expectedFrame(const cv::Mat& background, const std::vector<int>& redLine
                       const std::map<int, const char*>& texts = {})
 {
     cv::Mat frame = background.clone();
-    for (int i = 0; i < 34; i++) {
+    for (int i = 0; i < edgeCount; i++) {
         const bool isRed = std::count(redLines.begin(), redLines.end(), i) > 0;
         const cv::Scalar colour = isRed ? red : i < 16 ? white : grey;
         cv::line(frame, pixel(edgeEnds[i][0]), pixel(edgeEnds[i][1]), colour, i < 16 ? 3 : 1, cv::LINE_8, 0);
     }
-    for (int i = 0; i < 34; i++) {
+    for (int i = 0; i < edgeCount; i++) {
         const auto text = texts.find(i);
         const char* label = text == texts.end() ? startTexts[i] : text->second;
         if (!label)
@@ -82,7 +82,7 @@ class frameRenderer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        startStandAlone();
+        enterStartState();
         refreshDerivedJoints();
         poseFigure();
     }
@@ -95,8 +95,8 @@ TEST_F(frameRenderer, projectsThePosedPointsUnrounded)
     const uchar* data = screenPoints.data;
     renderFrame();
     EXPECT_EQ(screenPoints.data, data);
-    ASSERT_EQ(screenPoints.size(), cv::Size(2, 39));
-    for (int k = 0; k < 39; k++) {
+    ASSERT_EQ(screenPoints.size(), cv::Size(2, pointCount));
+    for (int k = 0; k < pointCount; k++) {
         const double* p = posedPoints.ptr<double>(k);
         EXPECT_EQ(screenPoints.at<double>(k, 0), p[2] * 0.8660254037844387 + (p[0] - 70)) << "point " << k;
         EXPECT_EQ(screenPoints.at<double>(k, 1), p[2] * -0.49999999999999994 + (p[1] + 70)) << "point " << k;

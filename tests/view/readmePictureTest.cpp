@@ -5,19 +5,15 @@
 
 #include <opencv2/imgcodecs.hpp>
 
-#include "figure/figureTables.h"
 #include "figure/poseSolver.h"
-#include "interaction/interactionState.h"
-#include "tests/support/standAloneStart.h"
-#include "view/canvas.h"
-#include "view/floorGrid.h"
 #include "view/frameRenderer.h"
+#include "view/startState.h"
 
 namespace {
 
 TEST(readmePicture, isTheFirstFrameOfAStandAloneStart)
 {
-    startStandAlone();
+    enterStartState();
     refreshDerivedJoints();
     poseFigure();
     renderFrame();

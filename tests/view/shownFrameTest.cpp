@@ -10,10 +10,10 @@
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
 #include "tests/support/allocationCounter.h"
-#include "tests/support/standAloneStart.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/shownFrame.h"
+#include "view/startState.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class shownFrame : public testing::Test {
 protected:
     void SetUp() override
     {
-        startStandAlone();
+        enterStartState();
         forgetShownFrame();
         pose();
     }

@@ -16,18 +16,14 @@
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
-#include "tests/support/standAloneStart.h"
-#include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
+#include "view/startState.h"
 
 namespace {
 
-// The start-up of the program without its window and without the robot.
-void startUp()
-{
-    startStandAlone();
-}
+// The right shoulder stub: edge 3, which edits joint 3 (servo d3).
+constexpr int rightShoulderEdge = 3;
 
 // One pass of the frame loop, without the servo read.
 void drawFrame()
@@ -39,7 +35,7 @@ void drawFrame()
 
 bool writeFrame(const std::string& dir, const char* name, const std::function<void()>& change)
 {
-    startUp();
+    enterStartState();  // as the program starts, without its window and the robot
     change();
     drawFrame();
     const std::string path = dir + "/" + name;
@@ -67,14 +63,15 @@ int main(int argc, char** argv)
     ok &= writeFrame(dir, "startFrame.png", [] {});
 
     // The whole view turned about y to 320, 40 degrees back from the start.
-    ok &= writeFrame(dir, "viewRotation.png", [] { jointAngle[25] = 320; });
+    ok &= writeFrame(dir, "viewRotation.png", [] { jointAngle[viewYJoint] = 320; });
 
-    // The right arm raised at the shoulder while the mouse edits it: its line
-    // and label are red. One frame more, so that the label of edge 0 is no
-    // longer red, as on the screen from the second frame of an edit.
+    // The right arm raised at the shoulder (position 1) while the mouse edits
+    // it: its line and label are red. One frame more, so that the label of
+    // edge 0 is no longer red, as on the screen from the second frame of an
+    // edit.
     ok &= writeFrame(dir, "raisedArm.png", [] {
-        jointAngle[3] = -89;
-        activeEdge = 3;
+        jointAngle[edgeJoint[rightShoulderEdge]] = angleFromPosition(1);
+        activeEdge = rightShoulderEdge;
         editActive = true;
         drawFrame();
     });

@@ -128,7 +128,7 @@ void initServoPositions()
 {
     initJointTables();
     for (int port = 0; port < servoPortCount; port++)
-        servoPosition[port] = jointAngle[port] + 90;
+        servoPosition[port] = positionFromAngle(jointAngle[port]);
 }
 
 std::string runScriptLine(const std::string& line)

@@ -1,8 +1,4 @@
-// The program's state right after start-up without its window and without
-// the robot: canvases black, figure tables and interaction state at their
-// start values, the floor grid rendered and shown. Shared by the tests, the
-// frame-rendering tool and the benchmarks.
-#pragma once
+#include "view/startState.h"
 
 #include <opencv2/core.hpp>
 
@@ -12,7 +8,7 @@
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 
-inline void startStandAlone()
+void enterStartState()
 {
     frameCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
     gridCanvas = cv::Mat::zeros(canvasHeight, canvasWidth, CV_8UC3);
