@@ -30,19 +30,7 @@ void pauseMilliseconds(int milliseconds)
 }
 
 // Sends all bytes; false when the client has gone.
-bool sendAll(socketHandle client, const char* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const long n = sendBytes(client, bytes, count);
-        if (n <= 0)
-            return false;
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool sendAll(socketHandle client, const std::string& bytes)
+bool sendText(socketHandle client, const std::string& bytes)
 {
     return sendAll(client, bytes.data(), bytes.size());
 }
@@ -111,14 +99,14 @@ bool answerHostile(socketHandle client, const std::string& line, std::mt19937& r
             return sendAll(client, bytes.data() + at, bytes.size() - at);
         }
         case hostileMode::noLineEnd:
-            return sendAll(client, robotAnswer(line));
+            return sendText(client, robotAnswer(line));
         case hostileMode::megabyteLine: {
             std::string bytes;
             bytes.reserve((1 << 20) + 2);
             while (bytes.size() < (1 << 20))
                 bytes += "123,";
             bytes.resize(1 << 20);
-            return sendAll(client, bytes + "\r\n");
+            return sendText(client, bytes + "\r\n");
         }
         case hostileMode::byteAtATime: {
             const std::string bytes = robotAnswer(line) + "\r\n";
@@ -137,7 +125,7 @@ bool answerHostile(socketHandle client, const std::string& line, std::mt19937& r
         case hostileMode::neverAnswer:
             return true;
         case hostileMode::errorAnswers:
-            return sendAll(client, "Error on line 1: the server answers every line with an error\r\n");
+            return sendText(client, "Error on line 1: the server answers every line with an error\r\n");
     }
     return true;
 }
@@ -148,7 +136,7 @@ bool answerWell(socketHandle client, const std::string& line)
         std::lock_guard<std::mutex> lock(robotMutex);
         servedLines.push_back(line);
     }
-    return sendAll(client, robotAnswer(line) + "\r\n");
+    return sendText(client, robotAnswer(line) + "\r\n");
 }
 
 // Serves one client, line by line (a line ends at LF; a CR before it is
