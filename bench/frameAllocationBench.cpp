@@ -22,12 +22,12 @@
 #include "benchScene.h"
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
-#include "heapCounter.h"
 #include "interaction/interactionState.h"
 #include "interaction/keyCommands.h"
 #include "interaction/mouseHandler.h"
 #include "link/scriptLink.h"
 #include "link/servoLink.h"
+#include "tools/support/allocationCounter.h"
 #include "view/frameRenderer.h"
 #include "view/projection.h"
 #include "view/shownFrame.h"
@@ -77,13 +77,13 @@ void countFrames(benchmark::State& state, Change change)
         change();
         framePass();
     }
-    const long before = heapAllocations();
+    startCountingAllocations();
     for (auto _ : state) {
         change();
         framePass();
     }
-    // Read before the counters are added: adding them allocates.
-    const double allocations = static_cast<double>(heapAllocations() - before);
+    // Counted before the counters are added: adding them allocates.
+    const double allocations = static_cast<double>(stopCountingAllocations().blocks);
     state.counters["allocs"] = allocations;
     state.counters["allocs_per_iter"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
 }

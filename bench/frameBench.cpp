@@ -15,9 +15,9 @@
 #include "benchScene.h"
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
-#include "heapCounter.h"
 #include "interaction/interactionState.h"
 #include "pairedTiming.h"
+#include "tools/support/allocationCounter.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/projection.h"
@@ -109,10 +109,10 @@ bool buildFloor(int angle, FloorFrame& floor)
     return cv::norm(canvas, frameCanvas, cv::NORM_INF) == 0;
 }
 
-void reportAllocations(benchmark::State& state, long before)
+void reportAllocations(benchmark::State& state)
 {
-    // Read before the counter is added: adding it allocates.
-    const double allocations = static_cast<double>(heapAllocations() - before);
+    // Counted before the counter is added: adding it allocates.
+    const double allocations = static_cast<double>(stopCountingAllocations().blocks);
     state.counters["allocs_per_iter"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
 }
 
@@ -120,13 +120,13 @@ void BM_frameWork(benchmark::State& state)
 {
     setUpStartScene();
     frameWork();
-    const long before = heapAllocations();
+    startCountingAllocations();
     for (auto _ : state) {
         frameWork();
         benchmark::DoNotOptimize(frameCanvas.data);
         benchmark::ClobberMemory();
     }
-    reportAllocations(state, before);
+    reportAllocations(state);
 }
 BENCHMARK(BM_frameWork);
 
@@ -139,13 +139,13 @@ void BM_drawFloor(benchmark::State& state)
         return;
     }
     cv::Mat canvas = frameCanvas.clone();
-    const long before = heapAllocations();
+    startCountingAllocations();
     for (auto _ : state) {
         drawFloor(floor, canvas);
         benchmark::DoNotOptimize(canvas.data);
         benchmark::ClobberMemory();
     }
-    reportAllocations(state, before);
+    reportAllocations(state);
 }
 BENCHMARK(BM_drawFloor);
 

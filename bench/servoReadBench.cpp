@@ -11,11 +11,11 @@
 
 #include "benchLink.h"
 #include "figure/jointTables.h"
-#include "heapCounter.h"
 #include "link/scriptLink.h"
 #include "link/servoLink.h"
 #include "link/socketPlatform.h"
 #include "pairedTiming.h"
+#include "tools/support/allocationCounter.h"
 
 namespace {
 
@@ -63,11 +63,11 @@ void BM_servoRead(benchmark::State& state)
         state.SkipWithError(noServerAnswers);
         return;
     }
-    const long before = heapAllocations();
+    startCountingAllocations();
     for (auto _ : state)
         readAllServos();
-    // Read before the counter is added: adding it allocates.
-    const double allocations = static_cast<double>(heapAllocations() - before);
+    // Counted before the counter is added: adding it allocates.
+    const double allocations = static_cast<double>(stopCountingAllocations().blocks);
     state.counters["allocs_per_iter"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
     if (!linkUp)
         state.SkipWithError("the link went down during the benchmark");

@@ -14,7 +14,7 @@
 #include "interactionFixture.h"
 #include "link/scriptLink.h"
 #include "link/servoLink.h"
-#include "tests/support/allocationCounter.h"
+#include "tools/support/allocationCounter.h"
 #include "view/shownFrame.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
-#include "tests/support/allocationCounter.h"
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
 #include "tests/support/standAloneStart.h"
+#include "tools/support/allocationCounter.h"
 #include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"

@@ -2,7 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "tests/support/allocationCounter.h"
+#include "tools/support/allocationCounter.h"
 #include "view/labelMemory.h"
 
 namespace {
