@@ -18,6 +18,7 @@
 #include "interaction/interactionState.h"
 #include "pairedTiming.h"
 #include "tools/support/allocationCounter.h"
+#include "tools/support/pixelDifference.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/projection.h"
@@ -106,7 +107,7 @@ bool buildFloor(int angle, FloorFrame& floor)
     floor = floorOfLastFrame();
     cv::Mat canvas = cv::Mat::zeros(frameCanvas.size(), frameCanvas.type());
     drawFloor(floor, canvas);
-    return cv::norm(canvas, frameCanvas, cv::NORM_INF) == 0;
+    return sameImage(canvas, frameCanvas);
 }
 
 void reportAllocations(benchmark::State& state)

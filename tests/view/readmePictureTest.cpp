@@ -9,6 +9,7 @@
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
 #include "tests/support/standAloneStart.h"
+#include "tools/support/pixelDifference.h"
 #include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
@@ -24,9 +25,7 @@ TEST(readmePicture, isTheFirstFrameOfAStandAloneStart)
 
     const cv::Mat picture = cv::imread(POSELING_SOURCE_DIR "/docs/images/startFrame.png", cv::IMREAD_COLOR);
     ASSERT_EQ(picture.size(), frameCanvas.size());
-    cv::Mat diff;
-    cv::absdiff(picture, frameCanvas, diff);
-    EXPECT_EQ(cv::countNonZero(diff.reshape(1)), 0);
+    EXPECT_EQ(differingPixels(picture, frameCanvas), 0);
 }
 
 }  // namespace
