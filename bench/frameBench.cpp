@@ -88,14 +88,24 @@ FloorFrame floorOfLastFrame()
     return f;
 }
 
-inline void drawFloor(const FloorFrame& f, cv::Mat& canvas)
+inline void drawLines(const FloorFrame& f, cv::Mat& canvas)
 {
-    gridCanvas.copyTo(canvas);
     for (const LineToDraw& l : f.lines)
         cv::line(canvas, l.a, l.b, l.colour, l.thickness, cv::LINE_8, 0);
+}
+
+inline void drawLabels(const FloorFrame& f, cv::Mat& canvas)
+{
     for (const LabelToDraw& l : f.labels)
         cv::putText(canvas, l.text, l.origin, cv::FONT_HERSHEY_SIMPLEX, l.scale, l.colour, l.thickness, cv::LINE_AA,
                     false);
+}
+
+inline void drawFloor(const FloorFrame& f, cv::Mat& canvas)
+{
+    gridCanvas.copyTo(canvas);
+    drawLines(f, canvas);
+    drawLabels(f, canvas);
 }
 
 // The floor of the frame with the turning joint at angle, checked to draw
@@ -110,6 +120,39 @@ bool buildFloor(int angle, FloorFrame& floor)
     return sameImage(canvas, frameCanvas);
 }
 
+// One frame of the program, and one of its floor on canvas, each kept from
+// the optimiser.
+inline void runFrame()
+{
+    frameWork();
+    benchmark::DoNotOptimize(frameCanvas.data);
+    benchmark::ClobberMemory();
+}
+
+inline void runFloor(const FloorFrame& floor, cv::Mat& canvas)
+{
+    drawFloor(floor, canvas);
+    benchmark::DoNotOptimize(canvas.data);
+    benchmark::ClobberMemory();
+}
+
+// The floor of the start frame and a canvas to draw it on.
+struct StartFloor {
+    FloorFrame floor;
+    cv::Mat canvas;
+};
+
+// False, with the benchmark skipped, when the floor draws another frame.
+bool startFloorReady(benchmark::State& state, StartFloor& start)
+{
+    if (!buildFloor(0, start.floor)) {
+        state.SkipWithError("the floor draws another frame than renderFrame");
+        return false;
+    }
+    start.canvas = frameCanvas.clone();
+    return true;
+}
+
 void reportAllocations(benchmark::State& state)
 {
     // Counted before the counter is added: adding it allocates.
@@ -122,11 +165,8 @@ void BM_frameWork(benchmark::State& state)
     setUpStartScene();
     frameWork();
     startCountingAllocations();
-    for (auto _ : state) {
-        frameWork();
-        benchmark::DoNotOptimize(frameCanvas.data);
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        runFrame();
     reportAllocations(state);
 }
 BENCHMARK(BM_frameWork);
@@ -134,18 +174,12 @@ BENCHMARK(BM_frameWork);
 void BM_drawFloor(benchmark::State& state)
 {
     setUpStartScene();
-    FloorFrame floor;
-    if (!buildFloor(0, floor)) {
-        state.SkipWithError("the floor draws another frame than renderFrame");
+    StartFloor start;
+    if (!startFloorReady(state, start))
         return;
-    }
-    cv::Mat canvas = frameCanvas.clone();
     startCountingAllocations();
-    for (auto _ : state) {
-        drawFloor(floor, canvas);
-        benchmark::DoNotOptimize(canvas.data);
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        runFloor(start.floor, start.canvas);
     reportAllocations(state);
 }
 BENCHMARK(BM_drawFloor);
@@ -155,24 +189,9 @@ BENCHMARK(BM_drawFloor);
 void BM_frameVsFloorStill(benchmark::State& state)
 {
     setUpStartScene();
-    FloorFrame floor;
-    if (!buildFloor(0, floor)) {
-        state.SkipWithError("the floor draws another frame than renderFrame");
-        return;
-    }
-    cv::Mat canvas = frameCanvas.clone();
-    runPaired(
-        state,
-        [] {
-            frameWork();
-            benchmark::DoNotOptimize(frameCanvas.data);
-            benchmark::ClobberMemory();
-        },
-        [&] {
-            drawFloor(floor, canvas);
-            benchmark::DoNotOptimize(canvas.data);
-            benchmark::ClobberMemory();
-        });
+    StartFloor start;
+    if (startFloorReady(state, start))
+        runPaired(state, runFrame, [&] { runFloor(start.floor, start.canvas); });
 }
 BENCHMARK(BM_frameVsFloorStill);
 
@@ -191,15 +210,11 @@ void BM_frameVsFloorMoving(benchmark::State& state)
         [&] {
             framePhase ^= 1;
             jointAngle[turningJoint] = framePhase ? turn : 0;
-            frameWork();
-            benchmark::DoNotOptimize(frameCanvas.data);
-            benchmark::ClobberMemory();
+            runFrame();
         },
         [&] {
             floorPhase ^= 1;
-            drawFloor(floors[floorPhase], canvas);
-            benchmark::DoNotOptimize(canvas.data);
-            benchmark::ClobberMemory();
+            runFloor(floors[floorPhase], canvas);
         });
 }
 BENCHMARK(BM_frameVsFloorMoving);
@@ -228,34 +243,31 @@ void BM_backgroundCopy(benchmark::State& state)
 }
 BENCHMARK(BM_backgroundCopy);
 
-void BM_floorLines(benchmark::State& state)
+// One part of the floor at a time, drawn on a copy of the start frame.
+template <typename Part>
+void runFloorPart(benchmark::State& state, Part drawPart)
 {
-    setUpStartScene();
     FloorFrame floor;
     buildFloor(0, floor);
     cv::Mat canvas = frameCanvas.clone();
     for (auto _ : state) {
-        for (const LineToDraw& l : floor.lines)
-            cv::line(canvas, l.a, l.b, l.colour, l.thickness, cv::LINE_8, 0);
+        drawPart(floor, canvas);
         benchmark::DoNotOptimize(canvas.data);
         benchmark::ClobberMemory();
     }
+}
+
+void BM_floorLines(benchmark::State& state)
+{
+    setUpStartScene();
+    runFloorPart(state, drawLines);
 }
 BENCHMARK(BM_floorLines);
 
 void BM_floorLabels(benchmark::State& state)
 {
     setUpStartScene();
-    FloorFrame floor;
-    buildFloor(0, floor);
-    cv::Mat canvas = frameCanvas.clone();
-    for (auto _ : state) {
-        for (const LabelToDraw& l : floor.labels)
-            cv::putText(canvas, l.text, l.origin, cv::FONT_HERSHEY_SIMPLEX, l.scale, l.colour, l.thickness, cv::LINE_AA,
-                        false);
-        benchmark::DoNotOptimize(canvas.data);
-        benchmark::ClobberMemory();
-    }
+    runFloorPart(state, drawLabels);
 }
 BENCHMARK(BM_floorLabels);
 
