@@ -21,14 +21,12 @@
 #include "benchLink.h"
 #include "benchScene.h"
 #include "figure/figureTables.h"
-#include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
 #include "interaction/keyCommands.h"
 #include "interaction/mouseHandler.h"
 #include "link/scriptLink.h"
-#include "link/servoLink.h"
 #include "tools/support/allocationCounter.h"
-#include "view/frameRenderer.h"
+#include "tools/support/windowlessFrame.h"
 #include "view/projection.h"
 #include "view/shownFrame.h"
 
@@ -37,25 +35,12 @@ namespace {
 constexpr int countedFrames = 1000;
 constexpr int settlingFrames = 5;  // a new state's first frames draw its labels afresh
 
-// One pass of the frame loop, less the window's imshow and key wait.
-void framePass()
-{
-    if (linkUp && !editActive)
-        readAllServos();
-    refreshDerivedJoints();
-    poseFigure();
-    benchmark::DoNotOptimize(frameMustBeShown());
-    renderFrame();
-    benchmark::DoNotOptimize(frameCanvas.data);
-    handleKey(-1);
-}
-
 void startStill()
 {
     setUpStartScene();
     linkUp = false;
     forgetShownFrame();
-    framePass();
+    windowlessFramePass();
 }
 
 // The left thigh, edge 13: the middle of its line as the hit test sees it.
@@ -75,12 +60,12 @@ void countFrames(benchmark::State& state, Change change)
 {
     for (int i = 0; i < settlingFrames; i++) {
         change();
-        framePass();
+        windowlessFramePass();
     }
     startCountingAllocations();
     for (auto _ : state) {
         change();
-        framePass();
+        windowlessFramePass();
     }
     // Counted before the counters are added: adding them allocates.
     const double allocations = static_cast<double>(stopCountingAllocations().blocks);
