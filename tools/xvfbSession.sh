@@ -6,9 +6,10 @@
 # tools/perf, tools/windows, tools/keyProbe).
 #
 # The functions keep their state in the caller's variables: work (a scratch
-# folder the caller makes), simulator (the simulator's path), simPid, pid,
-# window, geometry, exitCode, statusLine, display and xvfbPid. Those that end in failure
-# call fail MESSAGE, which the caller defines: it reports and exits non-zero.
+# folder, made by the caller or by startSession), simulator (the simulator's
+# path), simPid, pid, window, geometry, exitCode, statusLine, display and
+# xvfbPid. Those that end in failure call fail MESSAGE, which the caller
+# defines: it reports and exits non-zero.
 # shellcheck disable=SC2154 # work and simulator are the caller's
 # shellcheck disable=SC2034 # the caller reads what the functions set
 

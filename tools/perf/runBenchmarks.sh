@@ -63,7 +63,6 @@ portBusy() {
 # shellcheck source=../xvfbSession.sh
 source "$root/tools/xvfbSession.sh"
 simulator=$buildDir/tools/scriptServerSim/scriptServerSim
-simPid=""
 trap stopSimulator EXIT
 
 busy=no

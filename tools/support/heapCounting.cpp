@@ -4,7 +4,8 @@
 // and the C++ library too, comes here first; each counts the block for
 // countAllocations and hands the call on to the allocator that the names
 // stand for next in the search order (dlsym with RTLD_NEXT), the C library's.
-// POSIX systems only; linked into the benchmarks, whose allocations it counts.
+// For systems whose dynamic linker lets the program's own definitions take
+// every library's calls, as Linux does; linked into the benchmarks.
 
 #include <dlfcn.h>
 
