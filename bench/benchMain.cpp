@@ -26,6 +26,12 @@ struct Measured {
 
 std::map<std::string, Measured> measured;
 
+// A benchmark, by its name, and what the summary calls it.
+struct Labelled {
+    const char* label;
+    const char* name;
+};
+
 double nanoseconds(double value, benchmark::TimeUnit unit)
 {
     switch (unit) {
@@ -174,10 +180,7 @@ void printShowDecision()
 void printFrameAllocations()
 {
     std::printf("Heap allocations per frame over 1000 frames (the most over the repetitions)\n");
-    const struct {
-        const char* label;
-        const char* name;
-    } still[] = {
+    const Labelled still[] = {
         {"stand-alone, still", "BM_framesStandAlone"},
         {"linked to a still robot (one read-all a frame)", "BM_framesLinked"},
         {"mouse edit held still", "BM_framesMouseEdit"},
@@ -191,10 +194,7 @@ void printFrameAllocations()
             std::printf("  %-50s %10g   target 0: %s\n", c.label, a / 1000, verdict(a == 0));
     }
     std::printf("  Changing frames, labels drawn afresh by cv::putText, which allocates inside OpenCV (no target):\n");
-    const struct {
-        const char* label;
-        const char* name;
-    } changing[] = {
+    const Labelled changing[] = {
         {"view turning a degree a frame (small labels)", "BM_framesViewTurning"},
         {"pointer onto a line and off, frame by frame", "BM_framesHoverOnAndOff"},
     };
@@ -212,15 +212,12 @@ void printSummary()
     if (measured.empty())
         return;  // nothing ran (listing, or a filter that matched nothing)
     std::printf("\nSummary (medians; each ratio from calls made in turn in this run)\n\n");
-    const struct {
-        const char* title;
-        const char* name;
-    } frameCases[] = {
+    const Labelled frameCases[] = {
         {"Frame work against the draw-only floor, still frame (wall time per frame)", "BM_frameVsFloorStill"},
         {"Frame work against the draw-only floor, moving figure (wall time per frame)", "BM_frameVsFloorMoving"},
     };
     for (const auto& c : frameCases) {
-        const double frame = printPaired(c.title, c.name, "refreshDerivedJoints + poseFigure + renderFrame",
+        const double frame = printPaired(c.label, c.name, "refreshDerivedJoints + poseFigure + renderFrame",
                                          "copy, 34 lines, 19 labels from points", 1.2);
         if (frame >= 0) {
             const double share = frame / 10e6 * 100;

@@ -20,14 +20,12 @@
 
 #include "benchLink.h"
 #include "figure/figureTables.h"
-#include "figure/poseSolver.h"
-#include "heapCounter.h"
 #include "interaction/interactionState.h"
 #include "interaction/keyCommands.h"
 #include "interaction/mouseHandler.h"
 #include "link/scriptLink.h"
-#include "link/servoLink.h"
-#include "view/frameRenderer.h"
+#include "tools/support/allocationCounter.h"
+#include "tools/support/windowlessFrame.h"
 #include "view/projection.h"
 #include "view/shownFrame.h"
 #include "view/startState.h"
@@ -37,25 +35,12 @@ namespace {
 constexpr int countedFrames = 1000;
 constexpr int settlingFrames = 5;  // a new state's first frames draw its labels afresh
 
-// One pass of the frame loop, less the window's imshow and key wait.
-void framePass()
-{
-    if (linkUp && !editActive)
-        readAllServos();
-    refreshDerivedJoints();
-    poseFigure();
-    benchmark::DoNotOptimize(frameMustBeShown());
-    renderFrame();
-    benchmark::DoNotOptimize(frameCanvas.data);
-    handleKey(-1);
-}
-
 void startStill()
 {
     enterStartState();
     linkUp = false;
     forgetShownFrame();
-    framePass();
+    windowlessFramePass();
 }
 
 // The left thigh, edge 13: the middle of its line as the hit test sees it.
@@ -75,15 +60,15 @@ void countFrames(benchmark::State& state, Change change)
 {
     for (int i = 0; i < settlingFrames; i++) {
         change();
-        framePass();
+        windowlessFramePass();
     }
-    const long before = heapAllocations();
+    startCountingAllocations();
     for (auto _ : state) {
         change();
-        framePass();
+        windowlessFramePass();
     }
-    // Read before the counters are added: adding them allocates.
-    const double allocations = static_cast<double>(heapAllocations() - before);
+    // Counted before the counters are added: adding them allocates.
+    const double allocations = static_cast<double>(stopCountingAllocations().blocks);
     state.counters["allocs"] = allocations;
     state.counters["allocs_per_iter"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
 }

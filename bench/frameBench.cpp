@@ -14,9 +14,10 @@
 
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
-#include "heapCounter.h"
 #include "interaction/interactionState.h"
 #include "pairedTiming.h"
+#include "tools/support/allocationCounter.h"
+#include "tools/support/pixelDifference.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/projection.h"
@@ -87,14 +88,24 @@ FloorFrame floorOfLastFrame()
     return f;
 }
 
-inline void drawFloor(const FloorFrame& f, cv::Mat& canvas)
+inline void drawLines(const FloorFrame& f, cv::Mat& canvas)
 {
-    gridCanvas.copyTo(canvas);
     for (const LineToDraw& l : f.lines)
         cv::line(canvas, l.a, l.b, l.colour, l.thickness, cv::LINE_8, 0);
+}
+
+inline void drawLabels(const FloorFrame& f, cv::Mat& canvas)
+{
     for (const LabelToDraw& l : f.labels)
         cv::putText(canvas, l.text, l.origin, cv::FONT_HERSHEY_SIMPLEX, l.scale, l.colour, l.thickness, cv::LINE_AA,
                     false);
+}
+
+inline void drawFloor(const FloorFrame& f, cv::Mat& canvas)
+{
+    gridCanvas.copyTo(canvas);
+    drawLines(f, canvas);
+    drawLabels(f, canvas);
 }
 
 // The floor of the frame with the turning joint at angle, checked to draw
@@ -106,13 +117,46 @@ bool buildFloor(int angle, FloorFrame& floor)
     floor = floorOfLastFrame();
     cv::Mat canvas = cv::Mat::zeros(frameCanvas.size(), frameCanvas.type());
     drawFloor(floor, canvas);
-    return cv::norm(canvas, frameCanvas, cv::NORM_INF) == 0;
+    return sameImage(canvas, frameCanvas);
 }
 
-void reportAllocations(benchmark::State& state, long before)
+// One frame of the program, and one of its floor on canvas, each kept from
+// the optimiser.
+inline void runFrame()
 {
-    // Read before the counter is added: adding it allocates.
-    const double allocations = static_cast<double>(heapAllocations() - before);
+    frameWork();
+    benchmark::DoNotOptimize(frameCanvas.data);
+    benchmark::ClobberMemory();
+}
+
+inline void runFloor(const FloorFrame& floor, cv::Mat& canvas)
+{
+    drawFloor(floor, canvas);
+    benchmark::DoNotOptimize(canvas.data);
+    benchmark::ClobberMemory();
+}
+
+// The floor of the start frame and a canvas to draw it on.
+struct StartFloor {
+    FloorFrame floor;
+    cv::Mat canvas;
+};
+
+// False, with the benchmark skipped, when the floor draws another frame.
+bool startFloorReady(benchmark::State& state, StartFloor& start)
+{
+    if (!buildFloor(0, start.floor)) {
+        state.SkipWithError("the floor draws another frame than renderFrame");
+        return false;
+    }
+    start.canvas = frameCanvas.clone();
+    return true;
+}
+
+void reportAllocations(benchmark::State& state)
+{
+    // Counted before the counter is added: adding it allocates.
+    const double allocations = static_cast<double>(stopCountingAllocations().blocks);
     state.counters["allocs_per_iter"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
 }
 
@@ -120,32 +164,23 @@ void BM_frameWork(benchmark::State& state)
 {
     enterStartState();
     frameWork();
-    const long before = heapAllocations();
-    for (auto _ : state) {
-        frameWork();
-        benchmark::DoNotOptimize(frameCanvas.data);
-        benchmark::ClobberMemory();
-    }
-    reportAllocations(state, before);
+    startCountingAllocations();
+    for (auto _ : state)
+        runFrame();
+    reportAllocations(state);
 }
 BENCHMARK(BM_frameWork);
 
 void BM_drawFloor(benchmark::State& state)
 {
     enterStartState();
-    FloorFrame floor;
-    if (!buildFloor(0, floor)) {
-        state.SkipWithError("the floor draws another frame than renderFrame");
+    StartFloor start;
+    if (!startFloorReady(state, start))
         return;
-    }
-    cv::Mat canvas = frameCanvas.clone();
-    const long before = heapAllocations();
-    for (auto _ : state) {
-        drawFloor(floor, canvas);
-        benchmark::DoNotOptimize(canvas.data);
-        benchmark::ClobberMemory();
-    }
-    reportAllocations(state, before);
+    startCountingAllocations();
+    for (auto _ : state)
+        runFloor(start.floor, start.canvas);
+    reportAllocations(state);
 }
 BENCHMARK(BM_drawFloor);
 
@@ -154,24 +189,9 @@ BENCHMARK(BM_drawFloor);
 void BM_frameVsFloorStill(benchmark::State& state)
 {
     enterStartState();
-    FloorFrame floor;
-    if (!buildFloor(0, floor)) {
-        state.SkipWithError("the floor draws another frame than renderFrame");
-        return;
-    }
-    cv::Mat canvas = frameCanvas.clone();
-    runPaired(
-        state,
-        [] {
-            frameWork();
-            benchmark::DoNotOptimize(frameCanvas.data);
-            benchmark::ClobberMemory();
-        },
-        [&] {
-            drawFloor(floor, canvas);
-            benchmark::DoNotOptimize(canvas.data);
-            benchmark::ClobberMemory();
-        });
+    StartFloor start;
+    if (startFloorReady(state, start))
+        runPaired(state, runFrame, [&] { runFloor(start.floor, start.canvas); });
 }
 BENCHMARK(BM_frameVsFloorStill);
 
@@ -190,15 +210,11 @@ void BM_frameVsFloorMoving(benchmark::State& state)
         [&] {
             framePhase ^= 1;
             jointAngle[turningJoint] = framePhase ? turn : 0;
-            frameWork();
-            benchmark::DoNotOptimize(frameCanvas.data);
-            benchmark::ClobberMemory();
+            runFrame();
         },
         [&] {
             floorPhase ^= 1;
-            drawFloor(floors[floorPhase], canvas);
-            benchmark::DoNotOptimize(canvas.data);
-            benchmark::ClobberMemory();
+            runFloor(floors[floorPhase], canvas);
         });
 }
 BENCHMARK(BM_frameVsFloorMoving);
@@ -227,34 +243,31 @@ void BM_backgroundCopy(benchmark::State& state)
 }
 BENCHMARK(BM_backgroundCopy);
 
-void BM_floorLines(benchmark::State& state)
+// One part of the floor at a time, drawn on a copy of the start frame.
+template <typename Part>
+void runFloorPart(benchmark::State& state, Part drawPart)
 {
-    enterStartState();
     FloorFrame floor;
     buildFloor(0, floor);
     cv::Mat canvas = frameCanvas.clone();
     for (auto _ : state) {
-        for (const LineToDraw& l : floor.lines)
-            cv::line(canvas, l.a, l.b, l.colour, l.thickness, cv::LINE_8, 0);
+        drawPart(floor, canvas);
         benchmark::DoNotOptimize(canvas.data);
         benchmark::ClobberMemory();
     }
+}
+
+void BM_floorLines(benchmark::State& state)
+{
+    enterStartState();
+    runFloorPart(state, drawLines);
 }
 BENCHMARK(BM_floorLines);
 
 void BM_floorLabels(benchmark::State& state)
 {
     enterStartState();
-    FloorFrame floor;
-    buildFloor(0, floor);
-    cv::Mat canvas = frameCanvas.clone();
-    for (auto _ : state) {
-        for (const LabelToDraw& l : floor.labels)
-            cv::putText(canvas, l.text, l.origin, cv::FONT_HERSHEY_SIMPLEX, l.scale, l.colour, l.thickness, cv::LINE_AA,
-                        false);
-        benchmark::DoNotOptimize(canvas.data);
-        benchmark::ClobberMemory();
-    }
+    runFloorPart(state, drawLabels);
 }
 BENCHMARK(BM_floorLabels);
 

@@ -6,9 +6,9 @@
 
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
-#include "heapCounter.h"
 #include "interaction/interactionState.h"
 #include "interaction/mouseHandler.h"
+#include "tools/support/allocationCounter.h"
 #include "view/frameRenderer.h"
 #include "view/projection.h"
 #include "view/startState.h"
@@ -40,14 +40,14 @@ void runMoves(benchmark::State& state, int x, int y, int expectedEdge)
         state.SkipWithError("the pointer is not where the benchmark wants it");
         return;
     }
-    const long before = heapAllocations();
+    startCountingAllocations();
     for (auto _ : state) {
         onMouse(cv::EVENT_MOUSEMOVE, x, y, 0, nullptr);
         benchmark::DoNotOptimize(activeEdge);
         benchmark::ClobberMemory();
     }
-    // Read once: adding a counter to the report allocates itself.
-    const double allocations = static_cast<double>(heapAllocations() - before);
+    // Counted once: adding a counter to the report allocates itself.
+    const double allocations = static_cast<double>(stopCountingAllocations().blocks);
     state.counters["allocs"] = allocations;
     state.counters["allocs_per_iter"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
 }

@@ -11,6 +11,21 @@
 #include <chrono>
 #include <vector>
 
+// Runs first, then second; the wall time of each.
+template <typename First, typename Second>
+void timeInTurn(First& first, Second& second, std::chrono::steady_clock::duration& firstTime,
+                std::chrono::steady_clock::duration& secondTime)
+{
+    using clock = std::chrono::steady_clock;
+    const auto t0 = clock::now();
+    first();
+    const auto t1 = clock::now();
+    second();
+    const auto t2 = clock::now();
+    firstTime = t1 - t0;
+    secondTime = t2 - t1;
+}
+
 template <typename Figure, typename Floor>
 void runPaired(benchmark::State& state, Figure figure, Floor floor)
 {
@@ -21,23 +36,10 @@ void runPaired(benchmark::State& state, Figure figure, Floor floor)
     bool figureFirst = true;
     for (auto _ : state) {
         clock::duration figureTime, floorTime;
-        if (figureFirst) {
-            const auto t0 = clock::now();
-            figure();
-            const auto t1 = clock::now();
-            floor();
-            const auto t2 = clock::now();
-            figureTime = t1 - t0;
-            floorTime = t2 - t1;
-        } else {
-            const auto t0 = clock::now();
-            floor();
-            const auto t1 = clock::now();
-            figure();
-            const auto t2 = clock::now();
-            floorTime = t1 - t0;
-            figureTime = t2 - t1;
-        }
+        if (figureFirst)
+            timeInTurn(figure, floor, figureTime, floorTime);
+        else
+            timeInTurn(floor, figure, floorTime, figureTime);
         figureFirst = !figureFirst;
         if (figureTimes.size() < figureTimes.capacity()) {
             figureTimes.push_back(std::chrono::duration<double, std::nano>(figureTime).count());

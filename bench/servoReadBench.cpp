@@ -11,11 +11,11 @@
 
 #include "benchLink.h"
 #include "figure/jointTables.h"
-#include "heapCounter.h"
 #include "link/scriptLink.h"
 #include "link/servoLink.h"
 #include "link/socketPlatform.h"
 #include "pairedTiming.h"
+#include "tools/support/allocationCounter.h"
 
 namespace {
 
@@ -28,24 +28,12 @@ const std::string& rawLine()
     return line;
 }
 
-bool sendAll(const char* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const long n = sendBytes(scriptSocket, bytes, count);
-        if (n <= 0)
-            return false;
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The read-all line out and its answer line back, with nothing but blocking
 // send and receive calls; the answer's length with its CR LF, or 0 when the
 // connection failed.
 std::size_t rawExchange()
 {
-    if (!sendAll(rawLine().data(), rawLine().size()))
+    if (!sendAll(scriptSocket, rawLine().data(), rawLine().size()))
         return 0;
     std::size_t got = 0;
     while (got < 2 || rawAnswer[got - 2] != '\r' || rawAnswer[got - 1] != '\n') {
@@ -75,11 +63,11 @@ void BM_servoRead(benchmark::State& state)
         state.SkipWithError(noServerAnswers);
         return;
     }
-    const long before = heapAllocations();
+    startCountingAllocations();
     for (auto _ : state)
         readAllServos();
-    // Read before the counter is added: adding it allocates.
-    const double allocations = static_cast<double>(heapAllocations() - before);
+    // Counted before the counter is added: adding it allocates.
+    const double allocations = static_cast<double>(stopCountingAllocations().blocks);
     state.counters["allocs_per_iter"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
     if (!linkUp)
         state.SkipWithError("the link went down during the benchmark");

@@ -76,19 +76,6 @@ bool dropWaitingBytes(exchangeClock::time_point deadline)
     return true;
 }
 
-// Sends the whole line; false when a send fails.
-bool sendLine(std::size_t length)
-{
-    std::size_t sent = 0;
-    while (sent < length) {
-        const long n = sendBytes(scriptSocket, sendBuffer + sent, length - sent);
-        if (n <= 0)
-            return false;
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Receives until the answer's CR LF; false when the connection ends or fails
 // or the deadline passes first.
 bool receiveAnswer(exchangeClock::time_point deadline)
@@ -163,7 +150,7 @@ void exchangeScript(const std::string& command, std::string& reply)
     std::memcpy(sendBuffer, command.data(), command.size());
     std::memcpy(sendBuffer + command.size(), "\r\n", 3);
     beginAnswer();
-    if (!sendLine(length))
+    if (!sendAll(scriptSocket, sendBuffer, length))
         return;
 
     if (!receiveAnswer(deadline)) {

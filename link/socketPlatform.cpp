@@ -176,6 +176,18 @@ void fillLoopbackAddress(sockaddr_in& address, int port)
     inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
 }
 
+bool sendAll(socketHandle socket, const char* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const long n = sendBytes(socket, bytes, count);
+        if (n <= 0)
+            return false;
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 int connectSocket(socketHandle socket, const sockaddr_in& address)
 {
     static_assert(sizeof(sockaddr_in) == 16, "an IPv4 socket address is 16 bytes");

@@ -33,6 +33,9 @@ void closeSocket(socketHandle socket);
 // One send call: the count sent, or -1. Writing to a connection that the
 // peer has closed gives -1, never a signal.
 long sendBytes(socketHandle socket, const char* bytes, std::size_t count);
+// Sends all count bytes, call after call: false as soon as a send fails or
+// sends nothing.
+bool sendAll(socketHandle socket, const char* bytes, std::size_t count);
 // One blocking receive call: the count received, 0 when the peer has ended
 // the connection, -1 on failure.
 long receiveBytes(socketHandle socket, char* buffer, std::size_t size);

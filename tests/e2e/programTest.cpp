@@ -10,6 +10,7 @@
 #include <opencv2/imgproc.hpp>
 #include <thread>
 
+#include "tools/support/pixelDifference.h"
 #include "xInput.h"
 
 namespace {
@@ -27,11 +28,6 @@ using pollClock = std::chrono::steady_clock;
 pollClock::time_point after(double seconds)
 {
     return pollClock::now() + std::chrono::duration_cast<pollClock::duration>(std::chrono::duration<double>(seconds));
-}
-
-bool sameImage(const cv::Mat& a, const cv::Mat& b)
-{
-    return !a.empty() && a.size() == b.size() && a.type() == b.type() && cv::norm(a, b, cv::NORM_INF) == 0;
 }
 
 bool blank(const cv::Mat& image)

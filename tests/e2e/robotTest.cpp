@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "programTest.h"
+#include "tools/support/pixelDifference.h"
 #include "xInput.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(robotTest, theFigureFollowsTheServosTheSimulatorMovesWithinAFewFrames)
             }
             if (i + 1 == answers.size())
                 newest = frame->second;
-            if (!shown.empty() && cv::norm(shown, frame->second, cv::NORM_INF) == 0) {
+            if (sameImage(shown, frame->second)) {
                 poseShown = pose;
                 return true;
             }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "childProcess.h"
+#include "link/socketPlatform.h"
 #include "programUnderTest.h"
 
 namespace {
@@ -21,6 +22,10 @@ constexpr int scriptPort = 8080;
 childProcess simulator;
 std::vector<std::string> simulatorOutputs;  // one file per simulator started
 
+// The tap makes its sockets itself, close-on-exec, rather than through the
+// socket seam: the tests start the program and the simulator as children,
+// and a listening socket they inherited would hold port 8080 after the tap
+// stops. Sending goes through the seam's sendAll.
 int listener = -1;
 int wakePipe[2] = {-1, -1};
 std::thread tapThread;
@@ -52,18 +57,6 @@ int freePort()
         port = ntohs(address.sin_port);
     close(s);
     return port;
-}
-
-bool sendAll(int fd, const char* bytes, long count)
-{
-    while (count > 0) {
-        const long n = send(fd, bytes, static_cast<size_t>(count), MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        bytes += n;
-        count -= n;
-    }
-    return true;
 }
 
 void noteAnswerBytes(const char* bytes, long count)
@@ -103,7 +96,7 @@ bool relay(int program, int server)
                 else
                     noteAnswerBytes(buffer, n);
             }
-            if (!sendAll(side == 1 ? server : program, buffer, n))
+            if (!sendAll(side == 1 ? server : program, buffer, static_cast<std::size_t>(n)))
                 return true;
         }
     }

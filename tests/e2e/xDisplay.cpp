@@ -1,6 +1,5 @@
 #include "xDisplay.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -10,9 +9,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
-#include <vector>
 
 #include "childProcess.h"
+#include "tools/support/x11Windows.h"
 
 namespace {
 
@@ -78,45 +77,10 @@ std::string textProperty(Window window, const char* name)
     return text;
 }
 
-// The _NET_WM_PID of the window, or -1 when it names none.
-long windowPid(Window window)
-{
-    Atom atom = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    long pid = -1;
-    if (XGetWindowProperty(display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-            Success &&
-        data != nullptr && count == 1 && format == 32)
-        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
-    if (data != nullptr)
-        XFree(data);
-    return pid;
-}
-
 bool viewable(Window window)
 {
     XWindowAttributes attributes;
     return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
-}
-
-// Windows that a window manager would reparent are searched one level down.
-void collectWindows(Window parent, int depth, std::vector<Window>& found)
-{
-    Window root, parentOut;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, parent, &root, &parentOut, &children, &count) == 0)
-        return;
-    for (unsigned i = 0; i < count; i++) {
-        found.push_back(children[i]);
-        if (depth > 0)
-            collectWindows(children[i], depth - 1, found);
-    }
-    if (children != nullptr)
-        XFree(children);
 }
 
 }  // namespace
@@ -163,12 +127,10 @@ Window findWindow(const std::string& title, pid_t pid, double seconds)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
-        std::vector<Window> windows;
-        collectWindows(DefaultRootWindow(display), 1, windows);
-        for (const Window w : windows) {
+        for (const Window w : topLevelWindows(display)) {
             if (windowTitle(w) != title || !viewable(w))
                 continue;
-            const long owner = windowPid(w);
+            const long owner = windowPid(display, w);
             if (owner == -1 || owner == pid)
                 return w;
         }

@@ -1,6 +1,5 @@
 #include "tests/hostile/hostileServer.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -8,17 +7,14 @@
 #include <thread>
 
 #include "link/socketPlatform.h"
+#include "tests/support/loopbackServer.h"
 
 namespace {
 
 constexpr int robotPorts = 24;
-// How often the serving thread looks at the stop request while it waits.
-constexpr int stopCheckMilliseconds = 20;
 
-socketHandle listener = noSocket;
-std::thread serverThread;
-std::atomic<bool> stopRequested{false};
 hostileMode currentMode = hostileMode::randomBytes;
+bool firstClient = true;  // the connection that gets the hostile treatment
 
 std::mutex robotMutex;  // guards the two below
 std::vector<int> robot(robotPorts, 90);
@@ -30,19 +26,7 @@ void pauseMilliseconds(int milliseconds)
 }
 
 // Sends all bytes; false when the client has gone.
-bool sendAll(socketHandle client, const char* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const long n = sendBytes(client, bytes, count);
-        if (n <= 0)
-            return false;
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool sendAll(socketHandle client, const std::string& bytes)
+bool sendText(socketHandle client, const std::string& bytes)
 {
     return sendAll(client, bytes.data(), bytes.size());
 }
@@ -111,14 +95,14 @@ bool answerHostile(socketHandle client, const std::string& line, std::mt19937& r
             return sendAll(client, bytes.data() + at, bytes.size() - at);
         }
         case hostileMode::noLineEnd:
-            return sendAll(client, robotAnswer(line));
+            return sendText(client, robotAnswer(line));
         case hostileMode::megabyteLine: {
             std::string bytes;
             bytes.reserve((1 << 20) + 2);
             while (bytes.size() < (1 << 20))
                 bytes += "123,";
             bytes.resize(1 << 20);
-            return sendAll(client, bytes + "\r\n");
+            return sendText(client, bytes + "\r\n");
         }
         case hostileMode::byteAtATime: {
             const std::string bytes = robotAnswer(line) + "\r\n";
@@ -137,7 +121,7 @@ bool answerHostile(socketHandle client, const std::string& line, std::mt19937& r
         case hostileMode::neverAnswer:
             return true;
         case hostileMode::errorAnswers:
-            return sendAll(client, "Error on line 1: the server answers every line with an error\r\n");
+            return sendText(client, "Error on line 1: the server answers every line with an error\r\n");
     }
     return true;
 }
@@ -148,82 +132,38 @@ bool answerWell(socketHandle client, const std::string& line)
         std::lock_guard<std::mutex> lock(robotMutex);
         servedLines.push_back(line);
     }
-    return sendAll(client, robotAnswer(line) + "\r\n");
+    return sendText(client, robotAnswer(line) + "\r\n");
 }
 
-// Serves one client, line by line (a line ends at LF; a CR before it is
-// dropped), until it leaves, the answers end the connection, or a stop.
-void serveClient(socketHandle client, bool hostile)
+// The first client's lines are answered the hostile way, every later one's
+// well (see serveClientLines for what makes a line).
+bool serveClient(socketHandle& client)
 {
     std::mt19937 random(7);  // the same bytes on every run
-    std::string line;
-    char buffer[4096];
-    while (!stopRequested) {
-        const int ready = waitReadable(client, stopCheckMilliseconds);
-        if (ready == 0)
-            continue;
-        const long n = ready < 0 ? -1 : receiveBytes(client, buffer, sizeof buffer);
-        if (n <= 0)
-            return;
-        for (long i = 0; i < n; i++) {
-            if (buffer[i] != '\n') {
-                line += buffer[i];
-                continue;
-            }
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (!(hostile ? answerHostile(client, line, random) : answerWell(client, line)))
-                return;
-            line.clear();
-        }
-    }
-}
-
-void serve()
-{
-    bool first = true;
-    while (!stopRequested) {
-        if (waitReadable(listener, stopCheckMilliseconds) != 1)
-            continue;
-        const socketHandle client = acceptConnection(listener);
-        if (client == noSocket)
-            continue;
-        serveClient(client, first);
-        closeSocket(client);
-        first = false;
-    }
+    const bool hostile = firstClient;
+    firstClient = false;
+    serveClientLines(client, [&](const std::string& line) {
+        return hostile ? answerHostile(client, line, random) : answerWell(client, line);
+    });
+    return true;
 }
 
 }  // namespace
 
 bool startHostileServer(hostileMode mode)
 {
-    startSocketLibrary();
-    listener = listenLoopback(8080);
-    if (listener == noSocket) {
-        stopSocketLibrary();
-        return false;
-    }
     currentMode = mode;
-    stopRequested = false;
+    firstClient = true;
     {
         std::lock_guard<std::mutex> lock(robotMutex);
         servedLines.clear();
     }
-    serverThread = std::thread(serve);
-    return true;
+    return startServing(serveClient);
 }
 
 void stopHostileServer()
 {
-    stopRequested = true;
-    if (serverThread.joinable())
-        serverThread.join();
-    if (listener != noSocket) {
-        closeSocket(listener);
-        listener = noSocket;
-        stopSocketLibrary();
-    }
+    stopServing();
 }
 
 void setRobotPositions(const std::vector<int>& positions)

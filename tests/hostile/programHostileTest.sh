@@ -12,20 +12,11 @@
 set -u
 program=$1 simulator=$2
 reconnectLimit=30  # tenths of a second: the 500 ms answer wait, twice, and a margin
+# shellcheck source=../../tools/xvfbSession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfbSession.sh"
+runUnderXvfb 800x600 "$0" "$@"
 
-if [ -z "${POSELING_IN_XVFB:-}" ]; then
-    POSELING_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 800x600x24" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-simPid='' pid=''
-# Waits for each process it stops, so that the port is free for the next test.
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid"
-    [ -n "$simPid" ] && kill "$simPid" 2>/dev/null && wait "$simPid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+startSession
 fail() {
     echo "FAIL: $*"
     echo "--- program output after the help text:"
@@ -34,26 +25,20 @@ fail() {
 }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $1"; }
 
+# Each phase's simulator writes files of its own.
 phase=0
-startSimulator() {
+nextSimulator() {
     phase=$((phase + 1))
-    "$simulator" "$@" >"$work/sim$phase" 2>"$work/simErr$phase" &
-    simPid=$!
-    for _ in $(seq 50); do grep -q listening "$work/simErr$phase" && break; sleep 0.1; done
-    grep -q listening "$work/simErr$phase" || fail "simulator $* did not start"
-}
-stopSimulator() {
-    kill "$simPid"
-    wait "$simPid"
-    simPid=
+    startSimulator "$work/sim$phase" "$work/simErr$phase" "$@" || fail "simulator $* did not start"
 }
 reconnects() { grep -c -x 'Connected to EZ-Builder.' "$work/out"; }
+reconnectedSince() { [ "$(reconnects)" -gt "$1" ]; }
 pressC() {
     local before
     before=$(reconnects)
     xdotool key --window "$window" c
-    for _ in $(seq "$reconnectLimit"); do [ "$(reconnects)" -gt "$before" ] && return 0; sleep 0.1; done
-    fail "no reconnection within $reconnectLimit tenths of a second after C ($*)"
+    waitUntil "$reconnectLimit" reconnectedSince "$before" ||
+        fail "no reconnection within $reconnectLimit tenths of a second after C ($*)"
 }
 # Hover, a drag on the left thigh (sent on release), a keyboard edit.
 useIt() {
@@ -72,21 +57,17 @@ useIt() {
     alive "$*"
 }
 
-startSimulator --garbage 3000
-"$program" >"$work/out" 2>"$work/err" &
-pid=$!
-window=$(timeout 20 xdotool search --sync --name '^Poseling JD$' | head -n 1)
-[ -n "$window" ] || fail "no window titled Poseling JD"
-for _ in $(seq 50); do grep -q -x 'Connected to the EZ-Builder.' "$work/out" && break; sleep 0.1; done
-# Keys reach the window once it has the focus: a click on an empty spot.
-xdotool mousemove --window "$window" 540 390 click 1
-sleep 0.3
+nextSimulator --garbage 3000
+startProgram "$program"
+findWindow || fail "no window titled Poseling JD"
+waitUntil 50 grep -q -x 'Connected to the EZ-Builder.' "$work/out"
+focusWindow
 useIt --garbage
 
 for options in --no-line-end "--long 1048576" --bytewise --cut --silent --error; do
     stopSimulator
     # shellcheck disable=SC2086
-    startSimulator $options
+    nextSimulator $options
     pressC "$options"
     useIt "$options"
 done
@@ -94,7 +75,7 @@ done
 # A well-behaved robot whose every position differs from the start pose.
 positions=(100 80 10 170 140 110 40 20 70 80 0 0 95 85 70 0 85 100 65 12 33 44 55 66)
 stopSimulator
-startSimulator --positions "$(
+nextSimulator --positions "$(
     IFS=,
     echo "${positions[*]}"
 )"
@@ -118,13 +99,7 @@ while IFS= read -r command; do
     [ "$position" = "${positions[port]}" ] || fail "$command, but the robot holds ${positions[port]}"
 done <<<"$sent"
 
-xdotool key --window "$window" q
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "still running 10 s after q"
-wait "$pid"
-rc=$?
-pid=
-[ "$rc" -eq 0 ] || fail "exit code $rc after q"
+quitProgram 10 --window "$window" q
 
 # Exactly the link's own lines: the first connection, one reconnection per
 # server, and the read that met the error answer with that answer.

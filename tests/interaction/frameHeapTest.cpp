@@ -13,25 +13,14 @@
 #include "interaction/keyCommands.h"
 #include "interactionFixture.h"
 #include "link/scriptLink.h"
-#include "link/servoLink.h"
-#include "tests/support/allocationCounter.h"
+#include "tools/support/allocationCounter.h"
+#include "tools/support/windowlessFrame.h"
 #include "view/shownFrame.h"
 
 namespace {
 
 constexpr int countedFrames = 1000;
 constexpr int settlingFrames = 5;  // a new state's first frames draw its labels afresh
-
-void framePass()
-{
-    if (linkUp && !editActive)
-        readAllServos();
-    refreshDerivedJoints();
-    poseFigure();
-    frameMustBeShown();
-    renderFrame();
-    handleKey(-1);
-}
 
 // The simulator for one client, its robot's d5 at position 100; null when it
 // does not start listening.
@@ -95,14 +84,14 @@ TEST_F(FrameHeap, NoStateAllocatesInAThousandFrames)
          }},
     };
     for (const auto& s : states) {
-        framePass();
+        windowlessFramePass();
         s.enter();
         ASSERT_FALSE(HasFatalFailure()) << s.state;
         for (int i = 0; i < settlingFrames; i++)
-            framePass();
+            windowlessFramePass();
         const AllocationCount count = countAllocations([] {
             for (int i = 0; i < countedFrames; i++)
-                framePass();
+                windowlessFramePass();
         });
         EXPECT_EQ(count.news, 0) << s.state;
         EXPECT_EQ(count.matrices, 0) << s.state;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "interactionFixture.h"
 #include "link/scriptLink.h"
@@ -32,6 +33,24 @@ int hoverAt(int x, int y)
     // While idle a pointer move changes nothing but activeEdge and lastMouseX.
     onMouse(cv::EVENT_MOUSEMOVE, x, y, 0, nullptr);
     return activeEdge;
+}
+
+// Edge 31, from point 35 at (ax, ay) to point 36 at (bx, by), and where the
+// pointer goes.
+struct LineCase {
+    double ax, ay, bx, by;
+    Probe probe;
+};
+
+void expectHovers(const std::vector<LineCase>& cases)
+{
+    for (const LineCase& c : cases) {
+        placePoint(35, c.ax, c.ay);
+        placePoint(36, c.bx, c.by);
+        EXPECT_EQ(hoverAt(c.probe.x, c.probe.y), c.probe.expected)
+            << "line (" << c.ax << ", " << c.ay << ") to (" << c.bx << ", " << c.by << "), pointer at " << c.probe.x
+            << ", " << c.probe.y;
+    }
 }
 
 TEST_F(HitTest, TruncatesTowardZeroWithSixPixelTolerance)
@@ -62,22 +81,16 @@ TEST_F(HitTest, NearVerticalLinesMatchTheirWidenedBox)
 {
     // Edge 31 from point 35 to point 36. Up to 6 pixels across, a line is
     // matched anywhere in its box widened by 6; at 7 the line test decides.
-    struct Case {
-        double ax, ay, bx, by;
-        Probe probe;
-    };
-    const Case cases[] = {
-        {200, 300, 206, 100, {194, 94, 31}},  {200, 300, 206, 100, {212, 306, 31}}, {200, 300, 206, 100, {193, 94, -1}},
-        {200, 300, 206, 100, {213, 306, -1}}, {200, 300, 207, 100, {194, 94, -1}},  {206, 300, 200, 100, {212, 94, 31}},
-        {207, 300, 200, 100, {213, 94, -1}},  {200, 300, 207, 100, {203, 214, 31}},
-    };
-    for (const Case& c : cases) {
-        placePoint(35, c.ax, c.ay);
-        placePoint(36, c.bx, c.by);
-        EXPECT_EQ(hoverAt(c.probe.x, c.probe.y), c.probe.expected)
-            << "line (" << c.ax << ", " << c.ay << ") to (" << c.bx << ", " << c.by << "), pointer at " << c.probe.x
-            << ", " << c.probe.y;
-    }
+    expectHovers({
+        {200, 300, 206, 100, {194, 94, 31}},
+        {200, 300, 206, 100, {212, 306, 31}},
+        {200, 300, 206, 100, {193, 94, -1}},
+        {200, 300, 206, 100, {213, 306, -1}},
+        {200, 300, 207, 100, {194, 94, -1}},
+        {206, 300, 200, 100, {212, 94, 31}},
+        {207, 300, 200, 100, {213, 94, -1}},
+        {200, 300, 207, 100, {203, 214, 31}},
+    });
 }
 
 TEST_F(HitTest, LineDistanceInSinglePrecisionInItsOrder)
@@ -85,23 +98,12 @@ TEST_F(HitTest, LineDistanceInSinglePrecisionInItsOrder)
     // Each pointer is exactly 6 pixels from its line. Only single precision
     // with the slope applied as (ay - ax * slope) + x * slope gives these
     // answers; doubles, or ay + (x - ax) * slope, give the opposite ones.
-    struct Case {
-        double ax, ay, bx, by;
-        Probe probe;
-    };
-    const Case cases[] = {
+    expectHovers({
         {1, 100, 91, 152, {46, 120, -1}},
         {3, 0, 101, 54, {52, 33, 31}},
         {1, 100, 91, 152, {45, 131, 31}},
         {1, 100, 91, 152, {45, 132, -1}},
-    };
-    for (const Case& c : cases) {
-        placePoint(35, c.ax, c.ay);
-        placePoint(36, c.bx, c.by);
-        EXPECT_EQ(hoverAt(c.probe.x, c.probe.y), c.probe.expected)
-            << "line (" << c.ax << ", " << c.ay << ") to (" << c.bx << ", " << c.by << "), pointer at " << c.probe.x
-            << ", " << c.probe.y;
-    }
+    });
 }
 
 TEST_F(HitTest, LowestNumberedMatchWinsOverTheNearest)

@@ -6,7 +6,7 @@
 
 #include "interactionFixture.h"
 #include "link/scriptLink.h"
-#include "tests/support/allocationCounter.h"
+#include "tools/support/allocationCounter.h"
 
 namespace {
 

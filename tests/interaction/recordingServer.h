@@ -6,7 +6,6 @@
 
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "link/socketPlatform.h"
@@ -23,14 +22,10 @@ struct RecordingServer {
     void setAnswer(const std::string& answer);
 
 private:
-    void serve();
-    bool stopRequested();
+    void serve(socketHandle client);
 
     std::mutex mutex;
     std::vector<std::string> received;
     std::string reply;
     int accepted = 0;
-    socketHandle listener = noSocket;
-    bool stopping = false;
-    std::thread worker;
 };

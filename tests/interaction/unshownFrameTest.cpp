@@ -12,6 +12,7 @@
 #include "interaction/keyCommands.h"
 #include "interactionFixture.h"
 #include "link/scriptLink.h"
+#include "tools/support/pixelDifference.h"
 #include "view/shownFrame.h"
 
 namespace {
@@ -45,8 +46,7 @@ protected:
             frameCanvas.copyTo(screen);
             shows++;
         } else {
-            ASSERT_EQ(cv::norm(frameCanvas, screen, cv::NORM_INF), 0)
-                << "a changed frame was not shown, after " << after;
+            ASSERT_EQ(differingPixels(frameCanvas, screen), 0) << "a changed frame was not shown, after " << after;
         }
     }
 

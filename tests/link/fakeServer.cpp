@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "link/socketPlatform.h"
+#include "tests/support/loopbackServer.h"
 
 std::vector<std::string> fakeServerEvents;
 
@@ -12,9 +13,9 @@ namespace {
 // No step of a test waits longer than this for its client.
 constexpr int patience = 5000;
 
-socketHandle listener = noSocket;
-socketHandle client = noSocket;
-std::thread serverThread;
+std::vector<fakeStep> script;  // the steps of the server running
+std::size_t nextStep = 0;
+socketHandle client = noSocket;  // the connection being served
 std::string received;
 std::size_t linesTaken = 0;
 
@@ -48,21 +49,16 @@ bool receiveSome(int milliseconds)
     return true;
 }
 
-void acceptClient()
+// Runs the steps from the next one on with this connection, up to acceptNext
+// (then the next client takes the steps after it) or the last step; then
+// receives until the client leaves. False when no client is to follow.
+bool runSteps(socketHandle& connection)
 {
-    if (waitReadable(listener, patience) != 1) {
-        fakeServerEvents.push_back("timeout");
-        return;
-    }
-    client = acceptConnection(listener);
-    if (client != noSocket)
-        fakeServerEvents.push_back("accept");
-}
-
-void runSteps(std::vector<fakeStep> steps)
-{
-    acceptClient();
-    for (const fakeStep& step : steps) {
+    client = connection;
+    fakeServerEvents.push_back("accept");
+    bool acceptsNext = false;
+    while (nextStep < script.size() && !acceptsNext) {
+        const fakeStep& step = script[nextStep++];
         switch (step.action) {
             case fakeAction::readLine:
                 while (lineEnds() <= linesTaken && receiveSome(patience)) {
@@ -84,20 +80,14 @@ void runSteps(std::vector<fakeStep> steps)
                 }
                 break;
             case fakeAction::acceptNext:
-                while (receiveSome(patience)) {
-                }
-                if (client != noSocket)
-                    closeSocket(client);
-                client = noSocket;
-                acceptClient();
+                acceptsNext = true;
                 break;
         }
     }
     while (receiveSome(patience)) {
     }
-    if (client != noSocket)
-        closeSocket(client);
-    client = noSocket;
+    connection = client;  // noSocket once closed here
+    return acceptsNext;
 }
 
 }  // namespace
@@ -125,27 +115,16 @@ fakeStep acceptNext()
 
 bool startFakeServer(std::vector<fakeStep> steps)
 {
-    startSocketLibrary();
-    listener = listenLoopback(8080);
-    if (listener == noSocket) {
-        stopSocketLibrary();
-        return false;
-    }
+    script = std::move(steps);
+    nextStep = 0;
     received.clear();
     linesTaken = 0;
     fakeServerEvents.clear();
-    serverThread = std::thread(runSteps, std::move(steps));
-    return true;
+    return startServing(runSteps);
 }
 
 std::string stopFakeServer()
 {
-    if (serverThread.joinable())
-        serverThread.join();
-    if (listener != noSocket) {
-        closeSocket(listener);
-        listener = noSocket;
-        stopSocketLibrary();
-    }
+    stopServing();
     return received;
 }

@@ -28,8 +28,9 @@ fakeStep acceptNext();
 // the steps; after them it keeps receiving until the client leaves. False
 // when the port cannot be had.
 bool startFakeServer(std::vector<fakeStep> steps);
-// Waits for the thread (the client must have left, e.g. by closeLink) and
-// closes the listening socket. Gives every byte received from all clients.
+// Waits for the steps of a client that has connected (it must have left,
+// e.g. by closeLink), then stops the thread and closes the listening socket.
+// Gives every byte received from all clients.
 std::string stopFakeServer();
 // What the last server saw, in order: "accept", "eof" (the client closed),
 // "close" (the server closed), "timeout".

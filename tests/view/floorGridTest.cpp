@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "tools/support/pixelDifference.h"
 #include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/projection.h"
@@ -12,15 +13,6 @@ namespace {
 const double c = 0.8660254037844387;
 const double s = -0.49999999999999994;
 const cv::Vec3b gridGrey(128, 128, 128);
-
-int differingPixels(const cv::Mat& a, const cv::Mat& b)
-{
-    if (a.size() != b.size() || a.type() != b.type())
-        return -1;
-    cv::Mat diff;
-    cv::absdiff(a, b, diff);
-    return cv::countNonZero(diff.reshape(1));
-}
 
 int greyPixels(const cv::Mat& image)
 {

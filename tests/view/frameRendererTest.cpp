@@ -9,7 +9,8 @@
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
-#include "tests/support/allocationCounter.h"
+#include "tools/support/allocationCounter.h"
+#include "tools/support/pixelDifference.h"
 #include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
@@ -66,15 +67,6 @@ cv::Mat expectedFrame(const cv::Mat& background, const std::vector<int>& redLine
                         look != labels.end() ? red : green, 1, cv::LINE_AA);
     }
     return frame;
-}
-
-int differingPixels(const cv::Mat& a, const cv::Mat& b)
-{
-    if (a.size() != b.size() || a.type() != b.type())
-        return -1;
-    cv::Mat diff;
-    cv::absdiff(a, b, diff);
-    return cv::countNonZero(diff.reshape(1));
 }
 
 // The state right after start-up without the robot, posed for the first frame.

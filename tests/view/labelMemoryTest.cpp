@@ -2,7 +2,8 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "tests/support/allocationCounter.h"
+#include "tools/support/allocationCounter.h"
+#include "tools/support/pixelDifference.h"
 #include "view/labelMemory.h"
 
 namespace {
@@ -23,13 +24,6 @@ cv::Mat noise(int seed)
     cv::RNG rng(seed);
     rng.fill(image, cv::RNG::UNIFORM, 0, 256);
     return image;
-}
-
-int differingPixels(const cv::Mat& a, const cv::Mat& b)
-{
-    cv::Mat diff;
-    cv::absdiff(a, b, diff);
-    return cv::countNonZero(diff.reshape(1));
 }
 
 cv::Mat putTextOn(const cv::Mat& canvas, const char* text, cv::Point origin, const LabelStyle& s, const cv::Scalar& c)

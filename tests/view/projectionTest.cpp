@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/allocationCounter.h"
+#include "tools/support/allocationCounter.h"
 #include "view/projection.h"
 
 namespace {

@@ -6,6 +6,10 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "figure/poseSolver.h"
+#include "interaction/interactionState.h"
+#include "tools/support/pixelDifference.h"
+#include "view/canvas.h"
+#include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/startState.h"
 
@@ -20,9 +24,7 @@ TEST(readmePicture, isTheFirstFrameOfAStandAloneStart)
 
     const cv::Mat picture = cv::imread(POSELING_SOURCE_DIR "/docs/images/startFrame.png", cv::IMREAD_COLOR);
     ASSERT_EQ(picture.size(), frameCanvas.size());
-    cv::Mat diff;
-    cv::absdiff(picture, frameCanvas, diff);
-    EXPECT_EQ(cv::countNonZero(diff.reshape(1)), 0);
+    EXPECT_EQ(differingPixels(picture, frameCanvas), 0);
 }
 
 }  // namespace

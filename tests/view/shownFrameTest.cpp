@@ -9,7 +9,7 @@
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
-#include "tests/support/allocationCounter.h"
+#include "tools/support/allocationCounter.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/shownFrame.h"

@@ -13,6 +13,8 @@ if [ $# -ne 1 ]; then
     echo "usage: $0 PROBE" >&2
     exit 2
 fi
+# shellcheck source=../xvfbSession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../xvfbSession.sh"
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
@@ -49,7 +51,7 @@ for _ in $(seq 200); do
     grep -q ready "$output" && break
     sleep 0.1
 done
-window=$(xdotool search --sync --name "^Key probe$" | head -1)
+findWindow "Key probe" || { echo "no window titled Key probe" >&2; exit 1; }
 xdotool mousemove --window "$window" 300 200 click 1
 sleep 1
 

@@ -35,6 +35,9 @@
 # own).
 set -euo pipefail
 
+# shellcheck source=../xvfbSession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../xvfbSession.sh"
+
 if [ $# -ne 1 ]; then
     echo "usage: $0 BUILD_DIR" >&2
     exit 2
@@ -73,29 +76,6 @@ portBusy() {
     (exec 3<>/dev/tcp/127.0.0.1/8080) 2>/dev/null
 }
 
-# A display number that nobody uses, and an X server on it.
-startXvfb() {
-    local n
-    for n in $(seq 90 199); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfbPid=$!
-        for _ in $(seq 50); do
-            [ -e "/tmp/.X11-unix/X$n" ] && break
-            kill -0 "$xvfbPid" 2>/dev/null || break
-            sleep 0.1
-        done
-        if kill -0 "$xvfbPid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-            display=":$n"
-            return 0
-        fi
-        wait "$xvfbPid" 2>/dev/null || true
-        xvfbPid=""
-    done
-    echo "could not start Xvfb" >&2
-    exit 1
-}
-
 clockTicks=$(getconf CLK_TCK)
 
 # User + system CPU time of a process, in clock ticks. The fields are counted
@@ -125,14 +105,10 @@ measureCase() {
     if [ "$robot" != none ]; then
         withLink=yes
         [ "$robot" = moving ] && simOptions=(--move)
-        "$simulator" "${simOptions[@]}" >"$simLines" 2>"$work/simErr.$name" &
-        simPid=$!
+        local listening=yes
+        startSimulator "$simLines" "$work/simErr.$name" "${simOptions[@]}" || listening=no
         started+=("$simPid")
-        for _ in $(seq 50); do
-            grep -q listening "$work/simErr.$name" 2>/dev/null && break
-            sleep 0.1
-        done
-        grep -q listening "$work/simErr.$name" || { echo "the simulator did not start:" >&2; cat "$work/simErr.$name" >&2; exit 1; }
+        [ "$listening" = yes ] || { echo "the simulator did not start:" >&2; cat "$work/simErr.$name" >&2; exit 1; }
     fi
 
     DISPLAY=$display POSELING_FRAME_COUNTER=$counter LD_PRELOAD=$counterLibrary "$exe" "$@" >"$work/out.$name" 2>&1 &
@@ -159,12 +135,8 @@ measureCase() {
     l1=$(grep -c '^GetServo' "$simLines" || true); t1=$(nowNanoseconds)
     peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
 
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
-    if [ -n "$simPid" ]; then
-        kill "$simPid"
-        wait "$simPid" 2>/dev/null || true
-    fi
+    stopProgram
+    stopSimulator
     started=()
 
     awk -v r="$round" -v n="$name" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v f="$((f1 - f0))" -v l="$((l1 - l0))" \

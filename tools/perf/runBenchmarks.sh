@@ -60,14 +60,10 @@ portBusy() {
     (exec 3<>/dev/tcp/127.0.0.1/8080) 2>/dev/null
 }
 
-simPid=""
-cleanup() {
-    if [ -n "$simPid" ]; then
-        kill "$simPid" 2>/dev/null || true
-        wait "$simPid" 2>/dev/null || true
-    fi
-}
-trap cleanup EXIT
+# shellcheck source=../xvfbSession.sh
+source "$root/tools/xvfbSession.sh"
+simulator=$buildDir/tools/scriptServerSim/scriptServerSim
+trap stopSimulator EXIT
 
 busy=no
 if portBusy; then
@@ -87,19 +83,14 @@ if [ "$runBench" = yes ]; then
         --benchmark_report_aggregates_only=true --benchmark_out="$buildDir/bench/poselingBench.json"
         --benchmark_out_format=json)
     if [ "$busy" = no ]; then
-        "$buildDir/tools/scriptServerSim/scriptServerSim" --quiet 2>"$buildDir/bench/simulator.log" &
-        simPid=$!
-        for _ in $(seq 50); do
-            grep -q listening "$buildDir/bench/simulator.log" 2>/dev/null && break
-            sleep 0.1
-        done
+        : >"$buildDir/bench/simulator.log"
+        startSimulator /dev/null "$buildDir/bench/simulator.log" --quiet || true
     else
         benchArgs+=(--benchmark_filter='-^BM_(servoRead|rawRoundTrip)')
     fi
     echo
     "$buildDir/bench/poselingBench" "${benchArgs[@]}"
-    cleanup
-    simPid=""
+    stopSimulator
 fi
 
 if [ "$runProgram" = yes ] && [ "$busy" = no ]; then

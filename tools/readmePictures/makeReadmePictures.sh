@@ -22,44 +22,34 @@ done
 if [ -z "${POSELING_PICTURES_INSIDE:-}" ]; then
     export POSELING_PICTURES_INSIDE=1
     if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null && command -v ip >/dev/null; then
+        # shellcheck disable=SC2016 # $0 and $1 are the inner shell's
         exec unshare -n sh -c 'ip link set lo up && exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$1"' \
             "$0" "$buildDir"
     fi
     exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$buildDir"
 fi
 
-work=$(mktemp -d)
-pid= simPid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$simPid" ] && kill "$simPid" 2>/dev/null
-    rm -rf "$work"
+# shellcheck source=../xvfbSession.sh
+source "$root/tools/xvfbSession.sh"
+
+startSession
+fail() {
+    echo "$*"
+    exit 1
 }
-trap cleanup EXIT
 
 # Starts the program and waits for its window at its full size.
-startProgram() {
+startShown() {
     xdotool mousemove 1000 700  # the pointer away from where the window opens
-    "$program" >"$work/out" 2>"$work/err" &
-    pid=$!
-    window=$(timeout 20 xdotool search --sync --name '^Poseling JD$' | head -n 1)
-    [ -n "$window" ] || { echo "No window titled Poseling JD"; exit 1; }
-    for _ in $(seq 100); do
-        [ "$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')" = 550x400 ] && break
-        sleep 0.05
-    done
+    startProgram "$program"
+    findWindow || fail "No window titled Poseling JD"
+    waitUntil 50 windowAtFullSize || true
     sleep 0.5
-}
-
-quitProgram() {
-    xdotool key Escape
-    wait "$pid" || true
-    pid=
 }
 
 # Stand-alone: a click gives the window the keyboard focus, the pointer
 # passes over the right upper arm (d4), and the - key lowers it by 40.
-startProgram
+startShown
 grep -q '^Not Connected to EZ-Builder' "$work/out" || {
     echo "Something answers on port 8080; the stand-alone picture needs it free."
     exit 1
@@ -72,16 +62,14 @@ sleep 0.2
 xdotool key --repeat 40 --delay 20 minus
 sleep 0.5
 import -window "$window" "png:$images/standAlone.png"
-quitProgram
+quitProgram 10 Escape
 
 # Following the simulated robot, the left thigh highlighted.
-"$simulator" --move --quiet >"$work/sim" 2>&1 &
-simPid=$!
-for _ in $(seq 100); do grep -q listening "$work/sim" && break; sleep 0.05; done
-startProgram
+startSimulator "$work/sim" "$work/sim" --move --quiet || true
+startShown
 grep -q '^Connected to the EZ-Builder\.$' "$work/out" || { echo "Not connected to the simulator"; exit 1; }
 xdotool mousemove --window "$window" 205 245
 sleep 2
 import -window "$window" "png:$images/followingRobot.png"
-quitProgram
+quitProgram 10 Escape
 echo "Wrote $images/standAlone.png and $images/followingRobot.png"

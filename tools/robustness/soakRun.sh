@@ -23,17 +23,17 @@ stallLimitMs=${SOAK_STALL_MS:-1000}
 warmUpSeconds=10
 growthLimitKb=1024
 
-if [ -z "${POSELING_IN_XVFB:-}" ]; then
-    POSELING_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+# shellcheck source=../xvfbSession.sh
+source "$root/tools/xvfbSession.sh"
+runUnderXvfb 1024x768 "$0" "$@"
 
 work=$(mktemp -d)
 simPid='' pid='' monitorPid=''
 # Waits for each process it stops, so that the port is free afterwards.
 cleanup() {
-    [ -n "$monitorPid" ] && kill "$monitorPid" 2>/dev/null && wait "$monitorPid"
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid"
-    [ -n "$simPid" ] && kill "$simPid" 2>/dev/null && wait "$simPid"
+    endProcess monitorPid
+    stopProgram
+    stopSimulator
     if [ -n "${SOAK_KEEP:-}" ]; then echo "Soak files kept in $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
@@ -50,18 +50,12 @@ nowMs() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
 # The simulator appends what it receives to a file that the monitor empties
 # now and then (after counting its lines), so that a long soak stays small.
 : >"$work/sim"
-"$simulator" --move >>"$work/sim" 2>"$work/simErr" &
-simPid=$!
-for _ in $(seq 100); do grep -q listening "$work/simErr" && break; sleep 0.1; done
-grep -q listening "$work/simErr" || fail "the simulator did not start: $(cat "$work/simErr")"
+startSimulator "$work/sim" "$work/simErr" --move || fail "the simulator did not start: $(cat "$work/simErr")"
 
-"$program" >"$work/out" 2>"$work/err" &
-pid=$!
-window=$(timeout 20 xdotool search --sync --name '^Poseling JD$' | head -n 1)
-[ -n "$window" ] || fail "no window titled Poseling JD"
+startProgram "$program"
+findWindow || fail "no window titled Poseling JD"
 # The window opens just before the first connection attempt.
-for _ in $(seq 100); do grep -q '^Connected to the EZ-Builder\.$' "$work/out" && break; sleep 0.1; done
-grep -q '^Connected to the EZ-Builder\.$' "$work/out" || fail "not connected at start"
+waitUntil 100 grep -q '^Connected to the EZ-Builder\.$' "$work/out" || fail "not connected at start"
 startMs=$(nowMs)
 endMs=$((startMs + seconds * 1000))
 
@@ -107,6 +101,7 @@ monitor() {
 echo 0 >"$work/maxGap"
 echo "0 0" >"$work/counted"
 monitor &
+# shellcheck disable=SC2034 # ended by endProcess, which takes its name
 monitorPid=$!
 
 # The input. Every edit is ended (mouse release or Enter) and undone by its
@@ -185,10 +180,7 @@ reconnect() {
 }
 actions=(hoverSweep drag plusMinus drag selection grid drag hoverSweep reconnect)
 
-# Keys reach the window once it has the focus: a click on an empty spot.
-move 540 390
-xdotool click 1
-pause 0.3
+focusWindow
 
 round=0
 while [ "$(nowMs)" -lt "$endMs" ]; do
@@ -205,18 +197,10 @@ while [ "$(nowMs)" -lt "$endMs" ]; do
 done
 pause 1
 
-kill "$monitorPid" 2>/dev/null
-wait "$monitorPid" 2>/dev/null
-monitorPid=
+endProcess monitorPid
 [ -s "$work/stalls" ] && fail "the frame loop stalled: $(head -n 3 "$work/stalls")"
 
-key q
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "still running 10 s after q"
-wait "$pid"
-rc=$?
-pid=
-[ "$rc" -eq 0 ] || fail "exit code $rc after q"
+quitProgram 10 --window "$window" q
 
 # Nothing printed after the help text's last line but the connection lines
 # of the start and of C.

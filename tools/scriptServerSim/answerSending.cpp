@@ -9,18 +9,6 @@
 
 namespace {
 
-bool sendAll(socketHandle client, const char* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const long n = sendBytes(client, bytes, count);
-        if (n <= 0)
-            return false;
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::mt19937& randomBytes()
 {
     static std::mt19937 generator(simSeed);

@@ -12,6 +12,7 @@
 #include "tools/scriptServerSim/servoScript.h"
 #include "tools/scriptServerSim/simOptions.h"
 #include "tools/scriptServerSim/stopRequest.h"
+#include "tools/support/lineServing.h"
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -70,39 +71,15 @@ bool handleLine(socketHandle client, const std::string& line, bool overLong, lon
 }
 
 // Serves one client until it leaves, the options close the connection, or
-// Ctrl-C. A line ends at LF; a CR just before the LF is dropped.
+// Ctrl-C, which it looks at every 100 ms while it waits.
 void serveClient(socketHandle client)
 {
     if (simCloseAfter == 0)
         return;
-    std::string line;
-    bool overLong = false;
     long answered = 0;
-    char buffer[4096];
-    while (!stopRequested) {
-        const int ready = waitReadable(client, 100);
-        if (ready == 0)
-            continue;
-        const long n = ready < 0 ? -1 : receiveBytes(client, buffer, sizeof buffer);
-        if (n <= 0)
-            return;
-        for (long i = 0; i < n; i++) {
-            const char c = buffer[i];
-            if (c != '\n') {
-                if (line.size() < lineLimit)
-                    line += c;
-                else
-                    overLong = true;
-                continue;
-            }
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (!handleLine(client, line, overLong, answered))
-                return;
-            line.clear();
-            overLong = false;
-        }
-    }
+    serveLines(
+        client, lineLimit, 100, [] { return stopRequested != 0; },
+        [&](const std::string& line, bool overLong) { return handleLine(client, line, overLong, answered); });
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=wineEnv.sh
 source "$here/wineEnv.sh"
+# shellcheck source=../xvfbSession.sh
+source "$here/../xvfbSession.sh"
 
 if [ $# -ne 2 ]; then
     echo "usage: $0 BUILD_DIR EXPECTED_HELP_TEXT" >&2
@@ -35,14 +37,12 @@ findWine || missing "No wine (Debian package wine64)."
 command -v xvfb-run >/dev/null || missing "No xvfb-run (Debian package xvfb)."
 command -v xdotool >/dev/null || missing "No xdotool (Debian package xdotool)."
 
-if [ -z "${POSELING_IN_XVFB:-}" ]; then
-    POSELING_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 800x600x24" "$0" "$@"
-fi
+runUnderXvfb 800x600 "$0" "$@"
 
 work=$(mktemp -d)
 pid='' wineStarted=''
 finish() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    stopProgram
     [ -n "$wineStarted" ] && stopWineServer
     rm -rf "$work"
 }
@@ -70,39 +70,15 @@ startWineServer
 wineStarted=1
 trap finish EXIT
 
-"$wineProgram" "$folder/poselingJD.exe" >"$work/out" 2>"$work/err" &
-pid=$!
+startProgram "$wineProgram" "$folder/poselingJD.exe"
+findWindow "Poseling JD" 60 || fail "no window titled Poseling JD; output: $(cat "$work/out" "$work/err")"
+waitUntil 100 windowAtFullSize || fail "window is $geometry, not 550x400"
 
-window=$(timeout 60 xdotool search --sync --name '^Poseling JD$' | head -n 1)
-[ -n "$window" ] || fail "no window titled Poseling JD; output: $(cat "$work/out" "$work/err")"
-for _ in $(seq 100); do
-    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
-    [ "$geometry" = "550x400" ] && break
-    sleep 0.1
-done
-[ "$geometry" = "550x400" ] || fail "window is $geometry, not 550x400"
-
-# Keys reach the window only once it has the focus: click into it first.
-xdotool mousemove --window "$window" 540 390 click 1
-sleep 0.5
-xdotool key Escape
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running after Esc"
-wait "$pid"
-rc=$?
-pid=''
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+focusWindow 0.5
+quitProgram 10 Escape
 
 # A Windows console program ends its lines with CR LF.
 tr -d '\r' <"$work/out" >"$work/help"
-helpBytes=$(stat -c %s "$expectedHelp")
-head -c "$helpBytes" "$work/help" | cmp -s - "$expectedHelp" || {
-    diff <(head -c "$helpBytes" "$work/help") "$expectedHelp"
-    fail "help text differs"
-}
-status=$(tail -c +"$((helpBytes + 1))" "$work/help" | head -n 1)
-[[ $status == "Not Connected to EZ-Builder.   Error Code: "* ]] || fail "status line: $status"
+checkHelpText "$work/help" "$expectedHelp"
+[[ $statusLine == "Not Connected to EZ-Builder.   Error Code: "* ]] || fail "status line: $statusLine"
 echo "PASS"

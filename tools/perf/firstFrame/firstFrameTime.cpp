@@ -10,7 +10,6 @@
 // Prints the time in milliseconds, then ends the program. Exit code 0, or 1
 // when no frame showed within the time-out (default 20 s), 2 on bad usage.
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -25,7 +24,8 @@
 #include <cstring>
 #include <string>
 #include <thread>
-#include <vector>
+
+#include "tools/support/x11Windows.h"
 
 namespace {
 
@@ -43,50 +43,13 @@ int ignoreXError(Display*, XErrorEvent*)
     return 0;
 }
 
-long windowPid(Window window)
-{
-    const Atom atom = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    long pid = -1;
-    if (XGetWindowProperty(display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-            Success &&
-        data != nullptr && count == 1 && format == 32)
-        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
-    if (data != nullptr)
-        XFree(data);
-    return pid;
-}
-
 // The viewable top-level window of pid that has the frame's size, or 0.
-// Top-level windows are the root's children, or their children where a
-// window manager has framed them.
 Window frameWindow(pid_t pid)
 {
-    std::vector<Window> windows;
-    Window root, parent;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
-        for (unsigned i = 0; i < count; i++) {
-            windows.push_back(children[i]);
-            Window* inner = nullptr;
-            unsigned innerCount = 0;
-            if (XQueryTree(display, children[i], &root, &parent, &inner, &innerCount) != 0) {
-                windows.insert(windows.end(), inner, inner + innerCount);
-                if (inner != nullptr)
-                    XFree(inner);
-            }
-        }
-        if (children != nullptr)
-            XFree(children);
-    }
-    for (const Window w : windows) {
+    for (const Window w : topLevelWindows(display)) {
         XWindowAttributes a;
         if (XGetWindowAttributes(display, w, &a) != 0 && a.map_state == IsViewable && a.width == frameWidth &&
-            a.height == frameHeight && windowPid(w) == pid)
+            a.height == frameHeight && windowPid(display, w) == pid)
             return w;
     }
     return 0;

@@ -1,5 +1,6 @@
-#include "allocationCounter.h"
+#include "tools/support/allocationCounter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <opencv2/core.hpp>
@@ -9,6 +10,11 @@ namespace {
 bool counting = false;
 int newCount = 0;
 int matrixCount = 0;
+// Constant-initialised: the C library allocates before any constructor runs.
+std::atomic<long> heapBlockCount{0};
+std::atomic<bool> heapBlocksCounted{false};
+long blocksBefore = 0;
+cv::MatAllocator* previousAllocator = nullptr;
 
 // Passes every request on to OpenCV's own allocator, counting the buffers.
 struct CountingMatAllocator : cv::MatAllocator {
@@ -49,16 +55,38 @@ void operator delete(void* p, std::size_t) noexcept
     std::free(p);
 }
 
-AllocationCount countAllocations(const std::function<void()>& work)
+void countHeapBlock()
+{
+    heapBlockCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+void markHeapBlocksCounted()
+{
+    heapBlocksCounted = true;
+}
+
+void startCountingAllocations()
 {
     static CountingMatAllocator allocator;
-    cv::MatAllocator* previous = cv::Mat::getDefaultAllocator();
+    previousAllocator = cv::Mat::getDefaultAllocator();
     cv::Mat::setDefaultAllocator(&allocator);
     newCount = 0;
     matrixCount = 0;
+    blocksBefore = heapBlockCount.load(std::memory_order_relaxed);
     counting = true;
-    work();
+}
+
+AllocationCount stopCountingAllocations()
+{
     counting = false;
-    cv::Mat::setDefaultAllocator(previous);
-    return {matrixCount, newCount};
+    const long blocks = heapBlockCount.load(std::memory_order_relaxed) - blocksBefore;
+    cv::Mat::setDefaultAllocator(previousAllocator);
+    return {matrixCount, newCount, heapBlocksCounted ? blocks : -1};
+}
+
+AllocationCount countAllocations(const std::function<void()>& work)
+{
+    startCountingAllocations();
+    work();
+    return stopCountingAllocations();
 }
