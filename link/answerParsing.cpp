@@ -50,7 +50,7 @@ void storeReadAllAnswer(const char* text, std::size_t length)
     const char* field = text;
     const char* const end = text + length;
     for (int i = 0; i < servoCount; i++) {
-        const void* comma = field < end ? std::memchr(field, ',', end - field) : nullptr;
+        const void* comma = field < end ? std::memchr(field, ',', static_cast<std::size_t>(end - field)) : nullptr;
         const char* fieldEnd = comma ? static_cast<const char*>(comma) : end;
         int p;
         if (parsePosition(field, fieldEnd, p)) {

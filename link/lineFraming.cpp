@@ -102,7 +102,7 @@ bool replyFromAnswer(std::string& reply)
         reply.assign(answerBytes, answerLength);
         return true;
     }
-    const std::size_t before = static_cast<const char*>(nul) - answerBytes;
+    const auto before = static_cast<std::size_t>(static_cast<const char*>(nul) - answerBytes);
     reply.assign(answerBytes, before);
     reply.append("\r\n", answerLength - before < 2 ? answerLength - before : 2);
     return true;

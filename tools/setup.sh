@@ -94,18 +94,17 @@ configureAndBuild() {
     local options=() targets=()
     if [ ! -f "$buildDir/CMakeCache.txt" ]; then
         [ -n "${announcedBuild:-}" ] || echo "First build: this takes $firstBuildTime."
-        options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
         if [ "$setupMode" = run ]; then
-            options+=(-DPOSELING_TESTS=OFF -DPOSELING_BENCH=OFF)
+            options=(-DPOSELING_TESTS=OFF -DPOSELING_BENCH=OFF)
         else
-            options+=(-DPOSELING_TESTS=ON -DPOSELING_BENCH=ON)
+            options=(-DPOSELING_TESTS=ON -DPOSELING_BENCH=ON)
         fi
+        # A new folder takes the linux preset of CMakePresets.json
+        # (RelWithDebInfo, and compile_commands.json for editors and tools).
+        cmake --preset linux -S "$root" -B "$buildDir" "${options[@]}"
     elif [ "$setupMode" = test ] && ! { optionOn POSELING_TESTS && optionOn POSELING_BENCH; }; then
         echo "Turning the tests and benchmarks on: their first build takes $firstBuildTime."
-        options=(-DPOSELING_TESTS=ON -DPOSELING_BENCH=ON)
-    fi
-    if [ ${#options[@]} -gt 0 ]; then
-        cmake -S "$root" -B "$buildDir" "${options[@]}"
+        cmake -S "$root" -B "$buildDir" -DPOSELING_TESTS=ON -DPOSELING_BENCH=ON
     fi
     # A run builds just the program and the simulator, whatever else the
     # folder is configured for.

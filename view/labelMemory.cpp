@@ -38,7 +38,7 @@ void savePixels(const cv::Mat& canvas, const cv::Rect& r, std::vector<uchar>& sa
     saved.resize(row * static_cast<std::size_t>(r.height));
     uchar* s = saved.data();
     for (int y = r.y; y < r.y + r.height; y++, s += row)
-        std::memcpy(s, canvas.ptr(y) + r.x * canvas.elemSize(), row);
+        std::memcpy(s, canvas.ptr(y, r.x), row);
 }
 
 bool samePixels(const cv::Mat& canvas, const cv::Rect& r, const std::vector<uchar>& saved)
@@ -48,7 +48,7 @@ bool samePixels(const cv::Mat& canvas, const cv::Rect& r, const std::vector<ucha
         return false;
     const uchar* s = saved.data();
     for (int y = r.y; y < r.y + r.height; y++, s += row)
-        if (std::memcmp(s, canvas.ptr(y) + r.x * canvas.elemSize(), row) != 0)
+        if (std::memcmp(s, canvas.ptr(y, r.x), row) != 0)
             return false;
     return true;
 }
@@ -58,7 +58,7 @@ void restorePixels(cv::Mat& canvas, const cv::Rect& r, const std::vector<uchar>&
     const std::size_t row = rowBytes(canvas, r);
     const uchar* s = saved.data();
     for (int y = r.y; y < r.y + r.height; y++, s += row)
-        std::memcpy(canvas.ptr(y) + r.x * canvas.elemSize(), s, row);
+        std::memcpy(canvas.ptr(y, r.x), s, row);
 }
 
 // The same text, place and style on a canvas of the same type and size:

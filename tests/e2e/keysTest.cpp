@@ -104,7 +104,8 @@ TEST_F(keysTest, keysAdjustSelectSendShowAndMoveTheGridAndEscSendsNothing)
     while (first < lines.size() && lines[first] == readAllCommand)
         first++;
     ASSERT_LE(first + expectedSends.size(), lines.size());
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + first, lines.begin() + first + expectedSends.size()),
+    const auto sendsFrom = lines.begin() + static_cast<std::ptrdiff_t>(first);
+    EXPECT_EQ(std::vector<std::string>(sendsFrom, sendsFrom + static_cast<std::ptrdiff_t>(expectedSends.size())),
               expectedSends);
 
     // F hides and shows the grid, U and D move it a pixel up and down.

@@ -73,9 +73,10 @@ TEST_F(FigureTables, ChainsRunFromThePointToAFixedRoot)
         {18, 17, 16, 23}, {31, 1, 19},      {32, 19},         {34, 5, 4, 3, 21}, {33, 8, 7, 2, 20},
     };
     for (int r = 0; r < pointCount; r++) {
-        const std::vector<int> row = r < 20 ? expected[r] : std::vector<int>{};
+        const std::vector<int> row = r < 20 ? expected[static_cast<std::size_t>(r)] : std::vector<int>{};
         for (int c = 0; c < chainColumns; c++)
-            EXPECT_EQ(jointChain[r][c], c < int(row.size()) ? row[c] : -1) << "row " << r << " column " << c;
+            EXPECT_EQ(jointChain[r][c], c < int(row.size()) ? row[static_cast<std::size_t>(c)] : -1)
+                << "row " << r << " column " << c;
     }
 }
 

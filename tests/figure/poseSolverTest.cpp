@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         PoseCase{"viewAboutZ", false, {{26, 90}}, {{0, 200, 50, 0}, {36, 100, -60, 0}}},
         PoseCase{
             "startPose", true, {}, {{3, 350, 80, -10}, {4, 375, 80 + 25 * r3, -10}, {6, 375, 155 + 25 * r3, -10}}}),
-    [](const ::testing::TestParamInfo<PoseCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PoseCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(PoseSolver, AllJointsAtZeroGiveTheRestPose)
 {

@@ -82,7 +82,8 @@ void expectRobotFollowed(int frame)
 {
     const std::vector<int> robot = robotPositions();
     for (int j = 0; j < servoCount; j++)
-        ASSERT_EQ(jointAngle[j], clampedAngle(j, robot[j])) << "joint " << j << ", frame " << frame;
+        ASSERT_EQ(jointAngle[j], clampedAngle(j, robot[static_cast<std::size_t>(j)]))
+            << "joint " << j << ", frame " << frame;
 }
 
 // The first 2046 bytes of the 1 MiB line are "123," over and over. Where
@@ -207,6 +208,6 @@ INSTANTIATE_TEST_SUITE_P(
                     hostileCase{"ClosesMidAnswer", hostileMode::closeMidAnswer, 6, expectStartAngles, false},
                     hostileCase{"NeverAnswers", hostileMode::neverAnswer, 3, expectStartAngles, false},
                     hostileCase{"EveryAnswerAnError", hostileMode::errorAnswers, 6, expectStartAngles, true}),
-    [](const testing::TestParamInfo<hostileCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<hostileCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

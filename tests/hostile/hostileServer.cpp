@@ -39,7 +39,7 @@ std::string robotAnswer(const std::string& line)
     int port = 0, position = 0, used = 0;
     if (std::sscanf(line.c_str(), "Servo(d%d,%d)%n", &port, &position, &used) == 2 &&
         used == static_cast<int>(line.size()) && port >= 0 && port < robotPorts) {
-        robot[port] = position;
+        robot[static_cast<std::size_t>(port)] = position;
         return "";
     }
     std::string answer;
@@ -47,7 +47,7 @@ std::string robotAnswer(const std::string& line)
     for (std::size_t at = line.find(term); at != std::string::npos; at = line.find(term, at + 1)) {
         if (std::sscanf(line.c_str() + at, "GetServo(d%d)", &port) != 1 || port < 0 || port >= robotPorts)
             return "Error on line 1: no such port";
-        answer += (answer.empty() ? "" : ",") + std::to_string(robot[port]);
+        answer += (answer.empty() ? "" : ",") + std::to_string(robot[static_cast<std::size_t>(port)]);
     }
     return answer.empty() ? "Error on line 1: unknown command" : answer;
 }

@@ -9,18 +9,12 @@
 #include <vector>
 
 #include "interactionFixture.h"
-#include "link/scriptLink.h"
 
 namespace {
 
 class HitTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        enterStartState();
-        clearScreenPoints();
-        linkUp = false;
-    }
+    void SetUp() override { startUnlinkedWithoutPoints(); }
 };
 
 struct Probe {

@@ -10,6 +10,7 @@
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
 #include "interaction/mouseHandler.h"
+#include "link/scriptLink.h"
 #include "view/frameRenderer.h"
 #include "view/projection.h"
 #include "view/startState.h"
@@ -19,6 +20,15 @@
 inline void clearScreenPoints()
 {
     screenPoints.setTo(cv::Scalar(-10000));
+}
+
+// What the mouse and key tests start from: the program's start state with
+// the link down and every point far off.
+inline void startUnlinkedWithoutPoints()
+{
+    enterStartState();
+    clearScreenPoints();
+    linkUp = false;
 }
 
 inline void placePoint(int point, double x, double y)

@@ -1,29 +1,26 @@
 // The key dispatch and the effect of each key on the edit state, the joints
-// and the floor grid. Nothing here reaches the script server (the link is
-// down); the keys that send or reconnect are tested against a server in
-// linkedEditTest.cpp.
+// and the floor grid (the limits and wraps of a step: jointStepTest.cpp).
+// Nothing here reaches the script server (the link is down); the keys that
+// send or reconnect are tested against a server in linkedEditTest.cpp.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "interaction/keyCommands.h"
 #include "interactionFixture.h"
-#include "link/scriptLink.h"
 #include "view/floorGrid.h"
 
 namespace {
 
 class KeyCommands : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        enterStartState();
-        clearScreenPoints();
-        linkUp = false;
-    }
+    void SetUp() override { startUnlinkedWithoutPoints(); }
 };
 
 double gridRow0Y()
@@ -44,12 +41,16 @@ struct Observed {
 
 enum Command { quitKey, increaseKey, decreaseKey, finishKey, forwardKey, backwardKey, gridKey, upKey, downKey, noKey };
 
-TEST_F(KeyCommands, DispatchOnTheLowEightBits)
+struct DispatchCase {
+    int code;  // as the key wait returns it
+    Command command;
+};
+
+// Each key's code alone and with higher bits set, which the dispatch ignores;
+// -1 (no key) as it is.
+std::vector<DispatchCase> dispatchCases()
 {
-    const struct {
-        int code;
-        Command command;
-    } keys[] = {
+    const DispatchCase keys[] = {
         {escapeKey, quitKey}, {'q', quitKey},    {'Q', quitKey},     {'+', increaseKey},  {'=', increaseKey},
         {'-', decreaseKey},   {'\r', finishKey}, {'\t', forwardKey}, {'\b', backwardKey}, {'`', backwardKey},
         {'~', backwardKey},   {'F', gridKey},    {'f', gridKey},     {'U', upKey},        {'u', upKey},
@@ -57,62 +58,96 @@ TEST_F(KeyCommands, DispatchOnTheLowEightBits)
         {' ', noKey},         {'a', noKey},      {'G', noKey},       {255, noKey},        {',', noKey},
         {'+' << 8, noKey},
     };
-    for (const auto& k : keys) {
+    std::vector<DispatchCase> cases;
+    for (const DispatchCase& k : keys)
         for (int high : {0, 0x100, 0x120000}) {
-            const int code = k.code == -1 ? -1 : (k.code | high);
-            SetUp();
-            // A keyboard edit of edge 5 (joint 5, stored 30) is in progress.
-            currentEdge = activeEdge = 5;
-            editActive = keyboardSelect = true;
-            const double y0 = gridRow0Y();
-
-            const bool quit = handleKey(code);
-            const Observed seen = {quit, jointAngle[5], currentEdge, activeEdge, editActive, gridShown, gridRow0Y()};
-
-            Observed want = {false, 30, 5, 5, true, true, y0};
-            switch (k.command) {
-                case quitKey:
-                    want.quit = true;
-                    break;
-                case increaseKey:
-                    want.angle5 = 31;
-                    break;
-                case decreaseKey:
-                    want.angle5 = 29;
-                    break;
-                case finishKey:
-                    want.edit = false;
-                    want.active = -1;
-                    break;
-                case forwardKey:
-                    want.current = want.active = 6;
-                    break;
-                case backwardKey:
-                    want.current = want.active = 4;
-                    break;
-                case gridKey:
-                    want.grid = false;
-                    break;
-                case upKey:
-                    want.gridY = y0 - 1;
-                    break;
-                case downKey:
-                    want.gridY = y0 + 1;
-                    break;
-                case noKey:
-                    break;
-            }
-            SCOPED_TRACE(testing::Message() << "key code " << code);
-            EXPECT_EQ(seen.quit, want.quit);
-            EXPECT_EQ(seen.angle5, want.angle5);
-            EXPECT_EQ(seen.current, want.current);
-            EXPECT_EQ(seen.active, want.active);
-            EXPECT_EQ(seen.edit, want.edit);
-            EXPECT_EQ(seen.grid, want.grid);
-            EXPECT_EQ(seen.gridY, want.gridY);
+            const DispatchCase c = {k.code == -1 ? -1 : (k.code | high), k.command};
+            // -1, and '+' << 8 with 0x100, come out the same more than once.
+            if (std::none_of(cases.begin(), cases.end(),
+                             [&](const DispatchCase& d) { return d.code == c.code && d.command == c.command; }))
+                cases.push_back(c);
         }
-    }
+    return cases;
 }
+
+std::string dispatchCaseName(const DispatchCase& c)
+{
+    std::ostringstream name;
+    if (c.code == -1)
+        name << "none";
+    else
+        name << "code" << std::hex << c.code;
+    return name.str();
+}
+
+void PrintTo(const DispatchCase& c, std::ostream* os)
+{
+    *os << dispatchCaseName(c);
+}
+
+class KeyDispatch : public ::testing::TestWithParam<DispatchCase> {
+protected:
+    void SetUp() override { startUnlinkedWithoutPoints(); }
+};
+
+TEST_P(KeyDispatch, OnTheLowEightBits)
+{
+    const int code = GetParam().code;
+    // A keyboard edit of edge 5 (joint 5, stored 30) is in progress.
+    currentEdge = activeEdge = 5;
+    editActive = keyboardSelect = true;
+    const double y0 = gridRow0Y();
+
+    const bool quit = handleKey(code);
+    const Observed seen = {quit, jointAngle[5], currentEdge, activeEdge, editActive, gridShown, gridRow0Y()};
+
+    Observed want = {false, 30, 5, 5, true, true, y0};
+    switch (GetParam().command) {
+        case quitKey:
+            want.quit = true;
+            break;
+        case increaseKey:
+            want.angle5 = 31;
+            break;
+        case decreaseKey:
+            want.angle5 = 29;
+            break;
+        case finishKey:
+            want.edit = false;
+            want.active = -1;
+            break;
+        case forwardKey:
+            want.current = want.active = 6;
+            break;
+        case backwardKey:
+            want.current = want.active = 4;
+            break;
+        case gridKey:
+            want.grid = false;
+            break;
+        case upKey:
+            want.gridY = y0 - 1;
+            break;
+        case downKey:
+            want.gridY = y0 + 1;
+            break;
+        case noKey:
+            break;
+    }
+    SCOPED_TRACE(testing::Message() << "key code " << code);
+    EXPECT_EQ(seen.quit, want.quit);
+    EXPECT_EQ(seen.angle5, want.angle5);
+    EXPECT_EQ(seen.current, want.current);
+    EXPECT_EQ(seen.active, want.active);
+    EXPECT_EQ(seen.edit, want.edit);
+    EXPECT_EQ(seen.grid, want.grid);
+    EXPECT_EQ(seen.gridY, want.gridY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, KeyDispatch, ::testing::ValuesIn(dispatchCases()),
+                         [](const ::testing::TestParamInfo<DispatchCase>& caseInfo) {
+                             return dispatchCaseName(caseInfo.param);
+                         });
 
 TEST_F(KeyCommands, PlusActsOnEdgeZeroAtStartAndBeginsAKeyboardEdit)
 {
@@ -136,34 +171,6 @@ TEST_F(KeyCommands, PlusAndMinusActOnCurrentEdgeNotActiveEdge)
     EXPECT_TRUE(keyboardSelect);
 }
 
-TEST_F(KeyCommands, LimitsAndWraps)
-{
-    // edge, start stored angle, key, stored angle after it, whether it began an edit
-    const struct {
-        int edge;
-        int start;
-        int key;
-        int expected;
-        bool edits;
-    } cases[] = {
-        {3, 90, '+', 90, false},  {3, 89, '+', 90, true},     {3, 90, '-', 89, true},    {2, -89, '-', -89, false},
-        {6, 0, '=', 0, false},    {12, -30, '-', -30, false}, {31, 359, '+', 0, false},  {31, 0, '-', 359, false},
-        {32, 359, '=', 0, false}, {33, 0, '-', 359, false},   {33, 358, '+', 359, true}, {31, 1, '-', 0, true},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        currentEdge = c.edge;
-        const int j = edgeJoint[c.edge];
-        jointAngle[j] = c.start;
-        handleKey(c.key);
-        SCOPED_TRACE(testing::Message() << "edge " << c.edge << " at " << c.start << ", key " << char(c.key));
-        EXPECT_EQ(jointAngle[j], c.expected);
-        EXPECT_EQ(editActive, c.edits);
-        EXPECT_EQ(keyboardSelect, c.edits);
-        EXPECT_EQ(activeEdge, c.edits ? c.edge : -1);
-    }
-}
-
 TEST_F(KeyCommands, DuringAMouseEditAStepMakesItAKeyboardEditAWrapDoesNot)
 {
     currentEdge = activeEdge = 31;
@@ -181,30 +188,49 @@ TEST_F(KeyCommands, DuringAMouseEditAStepMakesItAKeyboardEditAWrapDoesNot)
     EXPECT_EQ(activeEdge, 31);
 }
 
+// Tab's cycle: the edges with a joint in order, round to edge 0.
+const std::vector<int> forwardCycle = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 31, 32, 33, 0};
+
 TEST_F(KeyCommands, SelectionCyclesOverEdgesWithAJoint)
 {
     int start[pointCount];
     std::copy(jointAngle, jointAngle + pointCount, start);
-    const std::vector<int> forward = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 31, 32, 33, 0};
-    for (int e : forward) {
+    for (int e : forwardCycle) {
         handleKey('\t');
         EXPECT_EQ(currentEdge, e);
         EXPECT_EQ(activeEdge, e);
         EXPECT_TRUE(editActive);
         EXPECT_TRUE(keyboardSelect);
     }
-    for (int key : {int('\b'), int('`'), int('~')}) {
-        SetUp();
-        for (auto e = forward.rbegin() + 1; e != forward.rend(); ++e) {
-            handleKey(key);
-            EXPECT_EQ(currentEdge, *e) << "key " << key;
-            EXPECT_EQ(activeEdge, *e) << "key " << key;
-        }
-        handleKey(key);
-        EXPECT_EQ(currentEdge, 0) << "key " << key;
-    }
     EXPECT_TRUE(std::equal(jointAngle, jointAngle + pointCount, start)) << "a selection changes no angle";
 }
+
+class BackwardSelection : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { startUnlinkedWithoutPoints(); }
+};
+
+TEST_P(BackwardSelection, CyclesTheOtherWay)
+{
+    const int key = GetParam();
+    int start[pointCount];
+    std::copy(jointAngle, jointAngle + pointCount, start);
+    for (auto e = forwardCycle.rbegin() + 1; e != forwardCycle.rend(); ++e) {
+        handleKey(key);
+        EXPECT_EQ(currentEdge, *e) << "key " << key;
+        EXPECT_EQ(activeEdge, *e) << "key " << key;
+    }
+    handleKey(key);
+    EXPECT_EQ(currentEdge, 0) << "key " << key;
+    EXPECT_TRUE(std::equal(jointAngle, jointAngle + pointCount, start)) << "a selection changes no angle";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BackwardSelection, ::testing::Values(int('\b'), int('`'), int('~')),
+                         [](const ::testing::TestParamInfo<int>& caseInfo) {
+                             return caseInfo.param == '\b'  ? "backspace"
+                                    : caseInfo.param == '`' ? "backquote"
+                                                            : "tilde";
+                         });
 
 TEST_F(KeyCommands, EnterEndsAnEditOnlyWhenOneIsInProgress)
 {

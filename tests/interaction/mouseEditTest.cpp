@@ -1,11 +1,11 @@
-// The mouse side of an edit: press, steps per move event, limits and wraps,
-// release. Nothing here reaches the script server (the link is down).
+// The mouse side of an edit: press, steps per move event, release (the
+// limits and wraps of a step: jointStepTest.cpp). Nothing here reaches the
+// script server (the link is down).
 
 #include <gtest/gtest.h>
 
 #include "interaction/keyCommands.h"
 #include "interactionFixture.h"
-#include "link/scriptLink.h"
 
 namespace {
 
@@ -13,9 +13,7 @@ class MouseEdit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        enterStartState();
-        clearScreenPoints();
-        linkUp = false;
+        startUnlinkedWithoutPoints();
         // Edge 0 (joint 0, stored 0) from (100, 200) to (300, 200).
         placePoint(1, 100, 200);
         placePoint(0, 300, 200);
@@ -73,41 +71,6 @@ TEST_F(MouseEdit, IdleMovesStoreXButStepNothing)
     EXPECT_EQ(jointAngle[0], 0);
     EXPECT_EQ(lastMouseX, 260);
     EXPECT_FALSE(editActive);
-}
-
-TEST_F(MouseEdit, ServoJointsStopAtTheirLimitsViewJointsWrap)
-{
-    // start stored angle, edge, direction of the move, stored angle after it
-    const struct {
-        int edge;
-        int start;
-        int dx;
-        int expected;
-    } cases[] = {
-        {3, 88, +1, 89},     // joint 3: high limit 180, stored 90
-        {3, 89, +1, 90},     //
-        {3, 90, +1, 90},     // at the top: stays
-        {3, 90, -1, 89},     //
-        {2, -89, -1, -89},   // joint 2: low limit 1, stored -89
-        {6, 0, +1, 0},       // joint 6: high limit 90, stored 0
-        {31, 358, +1, 359},  // joint 24: stored 0 to 359
-        {31, 359, +1, 0},    // wraps to the bottom
-        {31, 0, -1, 359},    // wraps to the top
-        {32, 359, +1, 0},    // joint 25
-        {33, 0, -1, 359},    // joint 26
-        {33, 1, -1, 0},
-    };
-    for (const auto& c : cases) {
-        const int j = edgeJoint[c.edge];
-        jointAngle[j] = c.start;
-        activeEdge = c.edge;
-        editActive = true;
-        lastMouseX = 300;
-        moveTo(300 + c.dx, 100);
-        EXPECT_EQ(jointAngle[j], c.expected) << "edge " << c.edge << " from " << c.start << " by " << c.dx;
-        EXPECT_TRUE(editActive);
-        EXPECT_EQ(activeEdge, c.edge);
-    }
 }
 
 TEST_F(MouseEdit, ReleaseEndsTheEditAndKeepsTheEdge)

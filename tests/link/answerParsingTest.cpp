@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{0, 1},  {1, 1},  {2, 1},    {3, 1},    {4, 1},  {5, 1},  {6, 0},  {7, 1},
                                  {8, 1},  {9, 0},  {10, -90}, {11, -90}, {12, 1}, {13, 1}, {14, 1}, {15, -90},
                                  {16, 1}, {17, 1}, {18, 1},   {19, 1},   {20, 1}, {21, 1}, {22, 1}, {23, 1}}}),
-    [](const testing::TestParamInfo<readAllCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<readAllCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(ErrorReply, OnlyExactlyErrorAtTheStart)
 {

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     framingCase{"FarOverTheLimit",
                                 {std::string(1500, 'c'), std::string(100000, 'd'), "\r\n"},
                                 std::string(1500, 'c') + std::string(546, 'd')}),
-    [](const testing::TestParamInfo<framingCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<framingCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(LineFraming, StopsRightAfterTheLineEnd)
 {

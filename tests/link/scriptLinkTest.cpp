@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {readLine(), pauseFor(answerWaitMilliseconds + 150), sendText("late\r\n"), readLine(),
                       sendText("fresh\r\n")},
                      {"keep", "fresh"}}),
-    [](const testing::TestParamInfo<exchangeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<exchangeCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ScriptLink, ServerThatNeverAnswersCostsOneWait)
 {

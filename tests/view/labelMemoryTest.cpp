@@ -21,7 +21,7 @@ const char* const texts[] = {"D0:90", "D23:-2147483558", "X:359", "Y:0", "Z:180"
 cv::Mat noise(int seed)
 {
     cv::Mat image(400, 550, CV_8UC3);
-    cv::RNG rng(seed);
+    cv::RNG rng(static_cast<uint64>(seed));
     rng.fill(image, cv::RNG::UNIFORM, 0, 256);
     return image;
 }
