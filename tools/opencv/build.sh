@@ -115,10 +115,11 @@ gtk)
 esac
 
 # The key changes with anything that changes the libraries: the flags, the
-# toolchain file and the compiler's version.
+# toolchain file and the compiler's version. Not with where the clone is: the
+# toolchain file counts by its content, so every clone shares one build.
 keyHash=$(
     {
-        printf '%s\n' "$debianVersion" "${commonFlags[@]}" "${targetFlags[@]}"
+        printf '%s\n' "$debianVersion" "${commonFlags[@]}" "${targetFlags[@]//"$root"/SOURCE}"
         [ -z "$toolchain" ] || cat "$toolchain"
         "$compiler" --version | head -n 1
     } | sha256sum | cut -c 1-12
