@@ -18,7 +18,8 @@ startSimulator "$work/sim" "$work/sim"
 
 startProgram "$program"
 findWindow || fail "no window titled Poseling JD"
-grep -q '^Connected to the EZ-Builder\.$' "$work/out" || fail "not connected: $(tail -n 1 "$work/out")"
+# The window opens before the program connects (slower under the sanitizers).
+waitUntil 50 grep -q -x 'Connected to the EZ-Builder.' "$work/out" || fail "not connected: $(tail -n 1 "$work/out")"
 
 sends() { grep -c '^Servo(' "$work/sim"; }
 sentAtLeast() { [ "$(sends)" -ge "$1" ]; }
