@@ -40,9 +40,8 @@ double windowProperty(int property)
 bool windowClosed()
 {
     const double visible = windowProperty(cv::WND_PROP_VISIBLE);
-    const bool visibilityTells = visible == 0 || visible >= 1;
-    return windowClosedFrom(
-        visible, visibilityTells ? std::numeric_limits<double>::quiet_NaN() : windowProperty(cv::WND_PROP_AUTOSIZE));
+    return windowClosedFrom(visible, visibilityTells(visible) ? std::numeric_limits<double>::quiet_NaN()
+                                                              : windowProperty(cv::WND_PROP_AUTOSIZE));
 }
 
 }  // namespace

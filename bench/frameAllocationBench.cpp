@@ -27,7 +27,6 @@
 #include "tools/support/allocationCounter.h"
 #include "tools/support/windowlessFrame.h"
 #include "view/projection.h"
-#include "view/shownFrame.h"
 #include "view/startState.h"
 
 namespace {
@@ -39,7 +38,6 @@ void startStill()
 {
     enterStartState();
     linkUp = false;
-    forgetShownFrame();
     windowlessFramePass();
 }
 
@@ -94,7 +92,6 @@ BENCHMARK(BM_framesStandAlone)->Iterations(countedFrames)->ComputeStatistics("ma
 void BM_framesLinked(benchmark::State& state)
 {
     enterStartState();
-    forgetShownFrame();
     if (!benchLinkReady()) {
         state.SkipWithError(noServerAnswers);
         return;

@@ -11,7 +11,7 @@ bool windowClosedFrom(double visible, double exists)
 {
     if (visible == 0)
         return true;
-    if (visible >= 1) {
+    if (visibilityTells(visible)) {
         visibilityAnswered = true;
         return false;
     }

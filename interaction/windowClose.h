@@ -11,6 +11,13 @@
 // runs until a quit key.
 #pragma once
 
+// Whether a visibility reading tells anything: 0 (closed) or 1 and above
+// (shown); -1 and NaN cannot tell.
+inline bool visibilityTells(double visible)
+{
+    return visible == 0 || visible >= 1;
+}
+
 // visible: the window's visibility property; exists: its autosize
 // property, asked only when visibility cannot tell (NaN when not asked or
 // not readable). Remembers whether the window has ever answered the

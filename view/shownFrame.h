@@ -25,6 +25,6 @@
 // first frame has been shown.
 bool frameMustBeShown();
 
-// The window may no longer hold the last frame (the toolkit re-created it,
-// or it cannot tell): the next frame is shown whatever it is.
+// Forgets the frame last shown: the next frame is shown whatever it is.
+// enterStartState does it; the benchmarks, to start a comparison afresh.
 void forgetShownFrame();

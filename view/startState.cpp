@@ -7,6 +7,7 @@
 #include "view/canvas.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
+#include "view/shownFrame.h"
 
 void enterStartState()
 {
@@ -20,4 +21,5 @@ void enterStartState()
     initFigureTables();
     buildFloorGrid();
     currentEdge = 0;
+    forgetShownFrame();
 }

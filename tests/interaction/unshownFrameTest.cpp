@@ -30,7 +30,6 @@ protected:
     {
         enterStartState();
         linkUp = false;
-        forgetShownFrame();
         frame("start-up");
     }
 

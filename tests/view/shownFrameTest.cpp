@@ -28,7 +28,6 @@ protected:
     void SetUp() override
     {
         enterStartState();
-        forgetShownFrame();
         pose();
     }
 };
