@@ -63,14 +63,21 @@ waitUntil() {
 
 # startSimulator OUTPUT ERRORS [OPTION...]: starts the simulator with the
 # options, what it prints appended to OUTPUT and its messages to ERRORS (the
-# same file may take both); simPid is its process. Returns 1 when it is not
-# listening within 10 s.
+# same file may take both); ERRORS is emptied first, so that only this
+# simulator's "listening" counts. simPid is its process. Returns 1 when it is
+# not listening within 10 s.
 startSimulator() {
     local output=$1 errors=$2
     shift 2
+    : >"$errors"
     "$simulator" "$@" >>"$output" 2>>"$errors" &
     simPid=$!
     waitUntil 100 grep -q listening "$errors"
+}
+
+# portBusy: whether something listens on the script port, 8080 of 127.0.0.1.
+portBusy() {
+    (exec 3<>/dev/tcp/127.0.0.1/8080) 2>/dev/null
 }
 
 # stopSimulator: ends the simulator and waits for it, so that its port is free.

@@ -71,6 +71,7 @@ for key in "${keys[@]}"; do
     fi
     codes=$(tail -n +2 "$output" | tr -d '\r' | tail -n +$((seen + 1)))
     seen=$(($(tail -n +2 "$output" | wc -l)))
-    # The lock keys' own codes are reported too: keep only the key's.
-    echo "$key ${codes//$'\n'/ }" | sed 's/ $/ -/; s/^\([^ ]*\)$/\1 -/'
+    # A lock key's own codes come on the line too; - for no code at all.
+    codes=${codes//$'\n'/ }
+    echo "$key ${codes:--}"
 done

@@ -72,10 +72,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-portBusy() {
-    (exec 3<>/dev/tcp/127.0.0.1/8080) 2>/dev/null
-}
-
 clockTicks=$(getconf CLK_TCK)
 
 # User + system CPU time of a process, in clock ticks. The fields are counted

@@ -56,10 +56,6 @@ esac
 cmake --build "$buildDir" -j "$(nproc)" --target poselingBench scriptServerSim poselingJD bareLoop frameCounter \
     firstFrameTime
 
-portBusy() {
-    (exec 3<>/dev/tcp/127.0.0.1/8080) 2>/dev/null
-}
-
 # shellcheck source=../xvfbSession.sh
 source "$root/tools/xvfbSession.sh"
 simulator=$buildDir/tools/scriptServerSim/scriptServerSim
@@ -83,7 +79,6 @@ if [ "$runBench" = yes ]; then
         --benchmark_report_aggregates_only=true --benchmark_out="$buildDir/bench/poselingBench.json"
         --benchmark_out_format=json)
     if [ "$busy" = no ]; then
-        : >"$buildDir/bench/simulator.log"
         startSimulator /dev/null "$buildDir/bench/simulator.log" --quiet || true
     else
         benchArgs+=(--benchmark_filter='-^BM_(servoRead|rawRoundTrip)')

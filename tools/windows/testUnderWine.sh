@@ -106,14 +106,13 @@ buildTree() {
     opencvPrefix=$("$root/tools/opencv/build.sh" windows | tail -n 1)
     echo "$opencvPrefix"
     echo "== The program, the simulator and the tests for Windows"
-    # Warnings count as errors: what builds on Linux must build cleanly for
-    # Windows too. The tests of each test program are listed by running it
+    # Warnings count as errors here as in every build of the tree. The tests of each test program are listed by running it
     # under wine when ctest starts (PRE_TEST) rather than right after it is
     # linked, where the compiler's load beside it could make the listing miss
     # its time limit.
     cmake -S "$root" -B "$crossBuild" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOSELING_LINK_ONLY=OFF -DPOSELING_BENCH=OFF \
-        -DCMAKE_CXX_FLAGS=-Werror -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+        -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
         "-DCMAKE_FIND_ROOT_PATH=$gtestPrefix;$opencvPrefix" -DOpenCV_DIR="$opencvPrefix" \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$here/wineRun.sh;$winePrefix" \
         -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >"$buildDir/configure.log" ||
