@@ -103,7 +103,7 @@ double valueOf(const std::string& name, const std::string& key)
 double largestOf(const std::string& name, const std::string& key)
 {
     const auto it = measured.find(name);
-    if (it == measured.end())
+    if (it == measured.end() || !it->second.error.empty())
         return -1;
     const auto fromAggregate = it->second.largest.find(key);
     if (fromAggregate != it->second.largest.end())
@@ -188,7 +188,7 @@ void printFrameAllocations()
     };
     for (const auto& c : still) {
         const double a = largestOf(c.name, "allocs");
-        if (a < 0 || !measured[c.name].error.empty())
+        if (a < 0)
             std::printf("  %-50s not measured: %s\n", c.label, whyMissing(c.name).c_str());
         else
             std::printf("  %-50s %10g   target 0: %s\n", c.label, a / 1000, verdict(a == 0));

@@ -55,8 +55,9 @@ void programTest::SetUp()
 {
     const std::string problem = openTestDisplay();
     ASSERT_EQ(problem, "");
-    ASSERT_EQ(readWholeFile(HELP_TEXT_PATH).size(), 1592u) << "cannot read " HELP_TEXT_PATH;
-    helpText = consoleText(readWholeFile(HELP_TEXT_PATH));
+    const std::string help = readWholeFile(HELP_TEXT_PATH);
+    ASSERT_EQ(help.size(), 1592u) << "cannot read " HELP_TEXT_PATH;
+    helpText = consoleText(help);
     connectedLine = consoleText("Connected to the EZ-Builder.\n");
     reconnectedLine = consoleText("Connected to EZ-Builder.\n");
     notConnectedLine = consoleText("Not Connected to EZ-Builder.   Error Code: -1\n");

@@ -5,7 +5,6 @@
 #include <X11/keysym.h>
 
 #include <stdexcept>
-#include <vector>
 
 #include "xDisplay.h"
 

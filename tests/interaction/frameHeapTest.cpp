@@ -13,42 +13,28 @@
 #include "interaction/keyCommands.h"
 #include "interactionFixture.h"
 #include "link/scriptLink.h"
+#include "tests/support/simulatorProcess.h"
 #include "tools/support/allocationCounter.h"
 #include "tools/support/windowlessFrame.h"
-#include "view/shownFrame.h"
 
 namespace {
 
 constexpr int countedFrames = 1000;
 constexpr int settlingFrames = 5;  // a new state's first frames draw its labels afresh
 
-// The simulator for one client, its robot's d5 at position 100; null when it
-// does not start listening.
-FILE* startSimulator()
-{
-    FILE* simulator = popen("\"" SIMULATOR_PATH "\" --clients 1 --quiet --position d5=100 2>&1", "r");
-    char line[256];
-    while (simulator != nullptr && std::fgets(line, sizeof line, simulator) != nullptr)
-        if (std::string(line).find("listening on 127.0.0.1:8080") != std::string::npos)
-            return simulator;
-    if (simulator != nullptr)
-        pclose(simulator);
-    return nullptr;
-}
-
 class FrameHeap : public ::testing::Test {
 protected:
     void SetUp() override
     {
         enterStartState();
-        forgetShownFrame();
         linkUp = false;
     }
     void TearDown() override
     {
         closeLink();
+        int status;
         if (simulator != nullptr)
-            pclose(simulator);
+            finishSimulator(simulator, status);
     }
 
     FILE* simulator = nullptr;
@@ -62,7 +48,7 @@ TEST_F(FrameHeap, NoStateAllocatesInAThousandFrames)
     } states[] = {
         {"linked to a robot that does not move",
          [this] {
-             simulator = startSimulator();
+             simulator = startSimulator(SIMULATOR_PATH, "--quiet --position d5=100");
              ASSERT_NE(simulator, nullptr) << "the simulator did not start";
              linkUp = true;
              connectLink();

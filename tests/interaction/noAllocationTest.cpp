@@ -5,16 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "interactionFixture.h"
-#include "link/scriptLink.h"
 #include "tools/support/allocationCounter.h"
 
 namespace {
 
 TEST(MouseHandlerHeap, HoverAndDragAllocateNothing)
 {
-    enterStartState();
-    clearScreenPoints();
-    linkUp = false;
+    startUnlinkedWithoutPoints();
     placePoint(1, 100, 200);
     placePoint(0, 300, 200);
 

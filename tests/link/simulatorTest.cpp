@@ -13,67 +13,17 @@
 #include "link/servoLink.h"
 #include "link/socketHeaders.h"
 #include "tests/link/printedOutput.h"
-
-#ifdef _WIN32
-#define popen _popen
-#define pclose _pclose
-#endif
+#include "tests/support/simulatorProcess.h"
 
 namespace {
 
 FILE* simulator = nullptr;
 
-// The command line that runs the simulator with the arguments.
-std::string simulatorCommand(const std::string& arguments)
-{
-    std::string path = SIMULATOR_PATH;
-#ifdef _WIN32
-    // Cross-built and run under wine, the path is the build machine's: wine
-    // shows that machine's root as drive Z.
-    if (!path.empty() && path[0] == '/')
-        path = "Z:" + path;
-    // cmd.exe drops the first and the last quote of the line it runs.
-    return "\"\"" + path + "\" " + arguments + "\"";
-#else
-    return "\"" + path + "\" " + arguments;
-#endif
-}
-
-// Reads one line of the simulator's output (standard output and standard
-// error together), without its line end; false at the end of the output.
-bool readSimulatorLine(std::string& line)
-{
-    line.clear();
-    int c;
-    while ((c = std::fgetc(simulator)) != EOF && c != '\n')
-        line += static_cast<char>(c);
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return c != EOF || !line.empty();
-}
-
 // Starts the simulator for one client with the options, and waits until it listens.
 void startSimulator(const std::string& options)
 {
-    simulator = popen(simulatorCommand("--clients 1 " + options + " 2>&1").c_str(), "r");
-    ASSERT_NE(simulator, nullptr);
-    std::string line;
-    while (readSimulatorLine(line))
-        if (line.find("listening on 127.0.0.1:8080") != std::string::npos)
-            return;
-    FAIL() << "the simulator did not start listening";
-}
-
-// The simulator's lines after it started listening, once it has ended;
-// and its exit status.
-std::string finishSimulator(int& status)
-{
-    std::string all, line;
-    while (readSimulatorLine(line))
-        all += line + "\n";
-    status = pclose(simulator);
-    simulator = nullptr;
-    return all;
+    simulator = ::startSimulator(SIMULATOR_PATH, options);
+    ASSERT_NE(simulator, nullptr) << "the simulator did not start listening";
 }
 
 class Simulator : public testing::Test {
@@ -88,7 +38,7 @@ protected:
         closeLink();
         if (simulator != nullptr) {
             int status;
-            finishSimulator(status);
+            finishSimulator(simulator, status);
         }
     }
 };
@@ -124,7 +74,7 @@ TEST_F(Simulator, ReadsWritesAndEchoesWhatItReceives)
 
     closeLink();
     int status;
-    const std::string output = finishSimulator(status);
+    const std::string output = finishSimulator(simulator, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(output, "scriptServerSim: client connected\n" + readAllCommand + "\nServo(d5,50)\n" + readAllCommand +
                           "\nServo(d0,120)\n" + readAllCommand +
@@ -255,16 +205,16 @@ TEST_F(Simulator, MovingServosChange)
 TEST(SimulatorOptions, HelpAndBadOptions)
 {
     int status;
-    simulator = popen(simulatorCommand("--help").c_str(), "r");
+    simulator = runSimulator(SIMULATOR_PATH, "--help");
     ASSERT_NE(simulator, nullptr);
-    std::string output = finishSimulator(status);
+    std::string output = finishSimulator(simulator, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(output.compare(0, 28, "Usage: scriptServerSim [opti"), 0) << output;
     EXPECT_NE(output.find("(CR LF alone)"), std::string::npos) << output;
 
-    simulator = popen(simulatorCommand("--port nowhere 2>&1").c_str(), "r");
+    simulator = runSimulator(SIMULATOR_PATH, "--port nowhere 2>&1");
     ASSERT_NE(simulator, nullptr);
-    output = finishSimulator(status);
+    output = finishSimulator(simulator, status);
     EXPECT_NE(status, 0);
     EXPECT_NE(output.find("bad value for --port"), std::string::npos) << output;
 }

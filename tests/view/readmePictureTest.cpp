@@ -6,10 +6,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "figure/poseSolver.h"
-#include "interaction/interactionState.h"
 #include "tools/support/pixelDifference.h"
-#include "view/canvas.h"
-#include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/startState.h"
 
