@@ -25,8 +25,8 @@
 #include "interaction/mouseHandler.h"
 #include "link/scriptLink.h"
 #include "tools/support/allocationCounter.h"
+#include "tools/support/edgeMiddle.h"
 #include "tools/support/windowlessFrame.h"
-#include "view/projection.h"
 #include "view/startState.h"
 
 namespace {
@@ -41,15 +41,8 @@ void startStill()
     windowlessFramePass();
 }
 
-// The left thigh, edge 13: the middle of its line as the hit test sees it.
+// The left thigh, edge 13.
 constexpr int thigh = 13;
-
-void thighMiddle(int& x, int& y)
-{
-    const int a = edgeEnds[thigh][0], b = edgeEnds[thigh][1];
-    x = static_cast<int>((screenPoints.at<double>(a, 0) + screenPoints.at<double>(b, 0)) / 2);
-    y = static_cast<int>((screenPoints.at<double>(a, 1) + screenPoints.at<double>(b, 1)) / 2);
-}
 
 // Counts over the benchmark's frames, after the state has settled; before
 // each frame, change() may move the figure.
@@ -105,10 +98,9 @@ BENCHMARK(BM_framesLinked)->Iterations(countedFrames)->UseRealTime()->ComputeSta
 void BM_framesMouseEdit(benchmark::State& state)
 {
     startStill();
-    int x, y;
-    thighMiddle(x, y);
-    onMouse(cv::EVENT_MOUSEMOVE, x, y, 0, nullptr);
-    onMouse(cv::EVENT_LBUTTONDOWN, x, y, 0, nullptr);
+    const cv::Point middle = edgeMiddle(thigh);
+    onMouse(cv::EVENT_MOUSEMOVE, middle.x, middle.y, 0, nullptr);
+    onMouse(cv::EVENT_LBUTTONDOWN, middle.x, middle.y, 0, nullptr);
     if (!editActive || keyboardSelect || activeEdge != thigh) {
         state.SkipWithError("the press did not begin a mouse edit of the thigh");
         return;
@@ -139,12 +131,11 @@ BENCHMARK(BM_framesViewTurning)->Iterations(countedFrames);
 void BM_framesHoverOnAndOff(benchmark::State& state)
 {
     startStill();
-    int x, y;
-    thighMiddle(x, y);
+    const cv::Point middle = edgeMiddle(thigh);
     bool onLine = false;
     countFrames(state, [&] {
         onLine = !onLine;
-        onMouse(cv::EVENT_MOUSEMOVE, onLine ? x : 540, onLine ? y : 5, 0, nullptr);
+        onMouse(cv::EVENT_MOUSEMOVE, onLine ? middle.x : 540, onLine ? middle.y : 5, 0, nullptr);
     });
     if (activeEdge != (onLine ? thigh : -1))
         state.SkipWithError("the pointer did not find the thigh");

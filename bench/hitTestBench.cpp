@@ -9,8 +9,8 @@
 #include "interaction/interactionState.h"
 #include "interaction/mouseHandler.h"
 #include "tools/support/allocationCounter.h"
+#include "tools/support/edgeMiddle.h"
 #include "view/frameRenderer.h"
-#include "view/projection.h"
 #include "view/startState.h"
 
 namespace {
@@ -23,14 +23,6 @@ void setUpFrame()
     refreshDerivedJoints();
     poseFigure();
     renderFrame();
-}
-
-// Midpoint of the edge's two ends, as the hit test truncates them.
-void edgeMiddle(int edge, int& x, int& y)
-{
-    const int a = edgeEnds[edge][0], b = edgeEnds[edge][1];
-    x = (static_cast<int>(screenPoints.at<double>(a, 0)) + static_cast<int>(screenPoints.at<double>(b, 0))) / 2;
-    y = (static_cast<int>(screenPoints.at<double>(a, 1)) + static_cast<int>(screenPoints.at<double>(b, 1))) / 2;
 }
 
 void runMoves(benchmark::State& state, int x, int y, int expectedEdge)
@@ -63,9 +55,8 @@ BENCHMARK(BM_hitTestOverNothing);
 void BM_hitTestOverLastLimb(benchmark::State& state)
 {
     setUpFrame();
-    int x = 0, y = 0;
-    edgeMiddle(lastLimb, x, y);
-    runMoves(state, x, y, lastLimb);
+    const cv::Point middle = edgeMiddle(lastLimb);
+    runMoves(state, middle.x, middle.y, lastLimb);
 }
 BENCHMARK(BM_hitTestOverLastLimb);
 

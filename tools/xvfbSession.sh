@@ -2,8 +2,8 @@
 # What the scripts that run Poseling JD on a virtual X server share: the X
 # server, the script-server simulator, the program's window, and quitting the
 # program. Sourced by the tests' and the tools' scripts (tests/app,
-# tests/interaction, tests/hostile, tools/robustness, tools/readmePictures,
-# tools/perf, tools/windows, tools/keyProbe).
+# tests/interaction, tests/hostile, tests/link, tools/robustness,
+# tools/readmePictures, tools/perf, tools/windows, tools/keyProbe).
 #
 # The functions keep their state in the caller's variables: work (a scratch
 # folder, made by the caller or by startSession), simulator (the simulator's

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "childProcess.h"
 
@@ -14,13 +15,16 @@ std::string environmentOr(const char* name, const std::string& otherwise)
     return value != nullptr && *value != '\0' ? value : otherwise;
 }
 
-windowBackend backendNamed(const std::string& name)
+// The backend of a --backend value; none for a name it does not know.
+std::optional<windowBackend> backendNamed(const std::string& name)
 {
+    if (name == "qt")
+        return windowBackend::qt;
     if (name == "gtk")
         return windowBackend::gtk;
     if (name == "win32")
         return windowBackend::win32;
-    return windowBackend::qt;
+    return std::nullopt;
 }
 
 bool isWindowsProgram(const std::string& path)
@@ -101,8 +105,8 @@ std::string chooseProgramUnderTest(int& argc, char** argv)
             p.simulator = value;
         else if (option == "--wine-prefix")
             setenv("WINEPREFIX", value.c_str(), 1);
-        else if (value == "qt" || value == "gtk" || value == "win32")
-            p.backend = backendNamed(value);
+        else if (const auto backend = backendNamed(value))
+            p.backend = *backend;
         else
             return "unknown backend " + value;
     }

@@ -57,9 +57,9 @@ TEST_F(FrameHeap, NoStateAllocatesInAThousandFrames)
         {"stand-alone", [] { linkUp = false; }},
         {"mouse edit",
          [] {
-             const cv::Point a = pixelOf(edgeEnds[13][0]), b = pixelOf(edgeEnds[13][1]);
-             moveTo((a.x + b.x) / 2, (a.y + b.y) / 2);
-             pressAt((a.x + b.x) / 2, (a.y + b.y) / 2);
+             const cv::Point middle = edgeMiddle(13);
+             moveTo(middle.x, middle.y);
+             pressAt(middle.x, middle.y);
              ASSERT_TRUE(editActive);
          }},
         {"keyboard edit",

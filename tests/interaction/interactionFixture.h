@@ -11,6 +11,7 @@
 #include "interaction/interactionState.h"
 #include "interaction/mouseHandler.h"
 #include "link/scriptLink.h"
+#include "tools/support/edgeMiddle.h"
 #include "view/frameRenderer.h"
 #include "view/projection.h"
 #include "view/startState.h"
@@ -30,6 +31,13 @@ inline void startUnlinkedWithoutPoints()
     clearScreenPoints();
     linkUp = false;
 }
+
+// A parameterized test whose every case starts unlinked without points.
+template <typename Case>
+class UnlinkedCaseTest : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override { startUnlinkedWithoutPoints(); }
+};
 
 inline void placePoint(int point, double x, double y)
 {

@@ -53,10 +53,7 @@ void PrintTo(const StepCase& c, std::ostream* os)
     *os << caseName(c);
 }
 
-class MouseStep : public ::testing::TestWithParam<StepCase> {
-protected:
-    void SetUp() override { startUnlinkedWithoutPoints(); }
-};
+using MouseStep = UnlinkedCaseTest<StepCase>;
 
 TEST_P(MouseStep, ServoJointsStopAtTheirLimitsViewJointsWrap)
 {
@@ -100,10 +97,7 @@ void PrintTo(const KeyStepCase& c, std::ostream* os)
     *os << keyCaseName(c);
 }
 
-class KeyStep : public ::testing::TestWithParam<KeyStepCase> {
-protected:
-    void SetUp() override { startUnlinkedWithoutPoints(); }
-};
+using KeyStep = UnlinkedCaseTest<KeyStepCase>;
 
 // A step that moves the joint begins a keyboard edit; one that stops or wraps
 // does not.

@@ -85,10 +85,7 @@ void PrintTo(const DispatchCase& c, std::ostream* os)
     *os << dispatchCaseName(c);
 }
 
-class KeyDispatch : public ::testing::TestWithParam<DispatchCase> {
-protected:
-    void SetUp() override { startUnlinkedWithoutPoints(); }
-};
+using KeyDispatch = UnlinkedCaseTest<DispatchCase>;
 
 TEST_P(KeyDispatch, OnTheLowEightBits)
 {
@@ -205,10 +202,7 @@ TEST_F(KeyCommands, SelectionCyclesOverEdgesWithAJoint)
     EXPECT_TRUE(std::equal(jointAngle, jointAngle + pointCount, start)) << "a selection changes no angle";
 }
 
-class BackwardSelection : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override { startUnlinkedWithoutPoints(); }
-};
+using BackwardSelection = UnlinkedCaseTest<int>;
 
 TEST_P(BackwardSelection, CyclesTheOtherWay)
 {

@@ -36,9 +36,7 @@ protected:
     // Hovers the middle of edge e and draws a frame, so that e is current.
     cv::Point hoverEdge(int e)
     {
-        const cv::Point a = pixelOf(edgeEnds[e][0]);
-        const cv::Point b = pixelOf(edgeEnds[e][1]);
-        const cv::Point middle((a.x + b.x) / 2, (a.y + b.y) / 2);
+        const cv::Point middle = edgeMiddle(e);
         moveTo(middle.x, middle.y);
         EXPECT_EQ(activeEdge, e);
         drawFrame();
@@ -128,9 +126,7 @@ TEST_F(LinkedEdit, PlusRightAfterAPressKeepsTheMouseEdit)
 {
     // Press, move and + all within one key wait: no frame has made the
     // pressed edge current yet, so currentEdge is still 0.
-    const cv::Point a = pixelOf(edgeEnds[13][0]);
-    const cv::Point b = pixelOf(edgeEnds[13][1]);
-    const cv::Point p((a.x + b.x) / 2, (a.y + b.y) / 2);
+    const cv::Point p = edgeMiddle(13);
     moveTo(p.x, p.y);
     pressAt(p.x, p.y);
     moveTo(p.x + 1, p.y);

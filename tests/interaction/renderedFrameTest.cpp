@@ -31,11 +31,10 @@ TEST_F(RenderedFrame, EveryLimbIsFoundAtItsMiddle)
     for (int e = 0; e < edgeCount; e++) {
         if (edgeJoint[e] == -1)
             continue;
-        const cv::Point a = pixelOf(edgeEnds[e][0]);
-        const cv::Point b = pixelOf(edgeEnds[e][1]);
+        const cv::Point middle = edgeMiddle(e);
         // Edge 33's middle lies 5 pixels above edge 31, which comes first.
         const int expected = e == 33 ? 31 : e;
-        EXPECT_EQ(hoverAt((a.x + b.x) / 2, (a.y + b.y) / 2), expected) << "edge " << e;
+        EXPECT_EQ(hoverAt(middle.x, middle.y), expected) << "edge " << e;
     }
     // Edge 33 is still found where it runs clear of edge 31.
     const cv::Point tip = pixelOf(edgeEnds[33][1]);

@@ -17,13 +17,6 @@
 
 namespace {
 
-cv::Point middleOf(int edge)
-{
-    const cv::Point a = pixelOf(edgeEnds[edge][0]);
-    const cv::Point b = pixelOf(edgeEnds[edge][1]);
-    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
-}
-
 class UnshownFrame : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,10 +54,10 @@ TEST_F(UnshownFrame, EveryFrameNotShownIsTheOneOnTheScreen)
         std::function<void()> event;
     } events[] = {
         {"nothing", [] {}},
-        {"hover edge 13", [] { moveTo(middleOf(13).x, middleOf(13).y); }},
-        {"hover edge 2, below the current one", [] { moveTo(middleOf(2).x, middleOf(2).y); }},
+        {"hover edge 13", [] { moveTo(edgeMiddle(13).x, edgeMiddle(13).y); }},
+        {"hover edge 2, below the current one", [] { moveTo(edgeMiddle(2).x, edgeMiddle(2).y); }},
         {"pointer onto open floor", [] { moveTo(500, 380); }},
-        {"press on edge 5", [] { pressAt(middleOf(5).x, middleOf(5).y); }},
+        {"press on edge 5", [] { pressAt(edgeMiddle(5).x, edgeMiddle(5).y); }},
         {"drag right", [] { moveTo(lastMouseX + 4, 100); }},
         {"drag on the spot", [] { moveTo(lastMouseX, 120); }},
         {"release", [] { releaseAt(lastMouseX, 120); }},
