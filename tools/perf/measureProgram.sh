@@ -60,14 +60,13 @@ command -v Xvfb >/dev/null || { echo "Xvfb is needed (Debian package xvfb)" >&2;
 
 work=$(mktemp -d)
 xvfbPid=""
-started=()  # pids of the programs this script started, ended on exit
 
+# On exit, also from inside measureCase: its program and simulator (pid and
+# simPid), then the X server.
 cleanup() {
-    local p
-    for p in "${started[@]}" $xvfbPid; do
-        kill "$p" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
+    stopProgram
+    stopSimulator
+    endProcess xvfbPid
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -95,21 +94,18 @@ nowNanoseconds() {
 measureCase() {
     local round=$1 name=$2 robot=$3 exe=$4
     shift 4
-    local counter=$work/frames.$name simPid="" simLines=$work/sim.$name withLink=no simOptions=()
+    local counter=$work/frames.$name simLines=$work/sim.$name withLink=no simOptions=()
     rm -f "$counter"
     : >"$simLines"
     if [ "$robot" != none ]; then
         withLink=yes
         [ "$robot" = moving ] && simOptions=(--move)
-        local listening=yes
-        startSimulator "$simLines" "$work/simErr.$name" "${simOptions[@]}" || listening=no
-        started+=("$simPid")
-        [ "$listening" = yes ] || { echo "the simulator did not start:" >&2; cat "$work/simErr.$name" >&2; exit 1; }
+        startSimulator "$simLines" "$work/simErr.$name" "${simOptions[@]}" ||
+            { echo "the simulator did not start:" >&2; cat "$work/simErr.$name" >&2; exit 1; }
     fi
 
     DISPLAY=$display POSELING_FRAME_COUNTER=$counter LD_PRELOAD=$counterLibrary "$exe" "$@" >"$work/out.$name" 2>&1 &
     local pid=$!
-    started+=("$pid")
     sleep "$settle"
     kill -0 "$pid" 2>/dev/null || { echo "$name: the program ended early:" >&2; cat "$work/out.$name" >&2; exit 1; }
     if [ "$exe" = "$program" ]; then
@@ -133,7 +129,6 @@ measureCase() {
 
     stopProgram
     stopSimulator
-    started=()
 
     awk -v r="$round" -v n="$name" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v f="$((f1 - f0))" -v l="$((l1 - l0))" \
         -v t="$((t1 - t0))" -v hz="$clockTicks" -v peak="$peak" -v link="$withLink" 'BEGIN {
