@@ -45,10 +45,11 @@ bool parsePosition(const char* begin, const char* end, int& position)
     return true;
 }
 
-void storeReadAllAnswer(const char* text, std::size_t length)
+int storeReadAllAnswer(const char* text, std::size_t length)
 {
     const char* field = text;
     const char* const end = text + length;
+    int stored = 0;
     for (int i = 0; i < servoCount; i++) {
         const void* comma = field < end ? std::memchr(field, ',', static_cast<std::size_t>(end - field)) : nullptr;
         const char* fieldEnd = comma ? static_cast<const char*>(comma) : end;
@@ -59,9 +60,11 @@ void storeReadAllAnswer(const char* text, std::size_t length)
             else if (p > jointHigh[i])
                 p = jointHigh[i];
             jointAngle[i] = angleFromPosition(p);
+            stored++;
         }
         if (comma == nullptr)
-            return;
+            return stored;
         field = fieldEnd + 1;
     }
+    return stored;
 }

@@ -17,5 +17,5 @@ bool parsePosition(const char* begin, const char* end, int& position);
 // Splits a read-all answer at every comma; field i (0-23) that converts is
 // limited to jointLow[i]..jointHigh[i] and stored as jointAngle[i] (position
 // minus 90). Fields that do not convert leave their slot alone; fields after
-// the 24th have no servo and are ignored.
-void storeReadAllAnswer(const char* text, std::size_t length);
+// the 24th have no servo and are ignored. Gives how many fields were stored.
+int storeReadAllAnswer(const char* text, std::size_t length);

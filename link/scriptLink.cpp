@@ -42,7 +42,10 @@ int attemptConnection()
     receiveWaitLimited = scriptSocket != noSocket && limitReceiveWait(scriptSocket, answerWaitMilliseconds);
     fillLoopbackAddress(serverAddress, scriptServerPort);
     resetLineFraming();
-    return connectSocket(scriptSocket, serverAddress);
+    const int result = connectSocket(scriptSocket, serverAddress);
+    if (result == 0)
+        allowSendsWithoutWaiting(scriptSocket);
+    return result;
 }
 
 void printConnectFailure(int result)
@@ -60,42 +63,97 @@ void closeScriptSocket()
     socketLibraryStarted = false;
 }
 
+const char* const connectionClosedMessage =
+    "Disconnected from EZ-Builder: the connection was closed. Press C to reconnect.";
+const char* const commandsRefusedMessage =
+    "Disconnected from EZ-Builder: it takes no more commands. Press C to reconnect.";
+
+// The connection is of no more use: the server has ended it, it broke, or it
+// took no whole command within the answer wait (a part of a line left on it
+// would be joined to the next). It is closed, the link goes down, and the
+// user hears it once; C connects again.
+void loseConnection(const char* message)
+{
+    closeScriptSocket();
+    linkUp = false;
+    std::cout << message << std::endl;
+}
+
+// How far one step of an exchange got.
+enum class stepResult {
+    done,
+    gaveUp,  // the time ran out, or stray bytes kept coming: no answer this time
+    lost,    // the connection is gone (loseConnection has said so)
+};
+
 // Drops what is already waiting on the connection: the rest of answers that
-// came too late for their exchanges. False when stray bytes keep coming
-// until the deadline.
-bool dropWaitingBytes(exchangeClock::time_point deadline)
+// came too late for their exchanges.
+stepResult dropWaitingBytes(exchangeClock::time_point deadline)
 {
     while (waitReadable(scriptSocket, 0) == 1) {
         const long n = receiveBytes(scriptSocket, receiveBuffer, receiveBufferSize);
-        if (n <= 0)
-            return true;  // ended or broken: the send and receive below find that out
+        if (n == socketWouldWait)
+            return stepResult::done;
+        if (n <= 0) {
+            loseConnection(connectionClosedMessage);
+            return stepResult::lost;
+        }
         dropStaleBytes(receiveBuffer, static_cast<std::size_t>(n));
         if (exchangeClock::now() >= deadline)
-            return false;
+            return stepResult::gaveUp;
     }
-    return true;
+    return stepResult::done;
 }
 
-// Receives until the answer's CR LF; false when the connection ends or fails
-// or the deadline passes first.
-bool receiveAnswer(exchangeClock::time_point deadline)
+// Sends the command line of length bytes from the send buffer, whole, before
+// the deadline.
+stepResult sendCommand(std::size_t length, exchangeClock::time_point deadline)
+{
+    const char* bytes = sendBuffer;
+    while (length > 0) {
+        const long n = sendBytesNow(scriptSocket, bytes, length);
+        if (n > 0) {
+            bytes += n;
+            length -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n != socketWouldWait) {
+            loseConnection(connectionClosedMessage);
+            return stepResult::lost;
+        }
+        // The server reads nothing now: wait for room while the time lasts.
+        const int wait = millisecondsLeft(deadline);
+        if (wait == 0 || waitWritable(scriptSocket, wait) != 1) {
+            loseConnection(commandsRefusedMessage);
+            return stepResult::lost;
+        }
+    }
+    return stepResult::done;
+}
+
+// Receives until the answer's CR LF.
+stepResult receiveAnswer(exchangeClock::time_point deadline)
 {
     while (!answerEnded()) {
         const int wait = millisecondsLeft(deadline);
         if (wait == 0)
-            return false;
+            return stepResult::gaveUp;
         // While the whole answer wait is still ahead (the usual first piece),
         // the receive itself waits no longer than that: one system call fewer
         // on every exchange, a good part of what a loopback exchange costs.
         const bool receiveWaits = receiveWaitLimited && wait >= answerWaitMilliseconds;
         if (!receiveWaits && waitReadable(scriptSocket, wait) != 1)
-            return false;
+            return stepResult::gaveUp;
         const long n = receiveBytes(scriptSocket, receiveBuffer, receiveBufferSize);
-        if (n <= 0)
-            return false;
+        if (n == socketWouldWait)
+            return stepResult::gaveUp;
+        if (n <= 0) {
+            loseConnection(connectionClosedMessage);
+            return stepResult::lost;
+        }
         takeAnswerBytes(receiveBuffer, static_cast<std::size_t>(n));
     }
-    return true;
+    return stepResult::done;
 }
 
 }  // namespace
@@ -144,18 +202,18 @@ void exchangeScript(const std::string& command, std::string& reply)
         return;
 
     const auto deadline = exchangeClock::now() + std::chrono::milliseconds(answerWaitMilliseconds);
-    if (!dropWaitingBytes(deadline))
+    if (dropWaitingBytes(deadline) != stepResult::done)
         return;
 
     std::memcpy(sendBuffer, command.data(), command.size());
     std::memcpy(sendBuffer + command.size(), "\r\n", 3);
     beginAnswer();
-    if (!sendAll(scriptSocket, sendBuffer, length))
+    if (sendCommand(length, deadline) != stepResult::done)
         return;
 
-    if (!receiveAnswer(deadline)) {
-        abandonAnswer();
-        return;
-    }
-    replyFromAnswer(reply);
+    const stepResult answer = receiveAnswer(deadline);
+    if (answer == stepResult::gaveUp)
+        abandonAnswer();  // the answer is late: it is skipped when it comes
+    if (answer == stepResult::done)
+        replyFromAnswer(reply);
 }

@@ -18,6 +18,7 @@ constexpr int scriptServerPort = 8080;
 // longer comes from a stuck server; half a second then still keeps the window
 // redrawn and the keys (C to reconnect, Q to quit) answered twice a second.
 // An answer that comes later is dropped, never taken for a later command's.
+// Sending the command counts against the same wait.
 constexpr int answerWaitMilliseconds = 500;
 
 void connectLink();    // first connection attempt, at start-up
@@ -25,7 +26,11 @@ void reconnectLink();  // close, then connect again (the C key)
 void closeLink();      // at quit
 
 // Sends command with CR LF and puts the server's answer line, without its
-// line end, into reply; reply is left alone when no answer came. The command
-// is only read: the line is built in the link's own send buffer, so the
-// read-all of every frame copies no string.
+// line end, into reply; reply is left alone when no answer came. Sending and
+// receiving together take at most answerWaitMilliseconds. A connection that
+// the server has ended or that broke, or that takes no whole command within
+// that time, is closed, the link goes down, and one line says so; an answer
+// that is merely late changes nothing. The command is only read: the line is
+// built in the link's own send buffer, so the read-all of every frame copies
+// no string.
 void exchangeScript(const std::string& command, std::string& reply);

@@ -38,22 +38,55 @@ long sendBytes(socketHandle socket, const char* bytes, std::size_t count)
     return n == SOCKET_ERROR ? -1 : n;
 }
 
+void allowSendsWithoutWaiting(socketHandle socket)
+{
+    u_long on = 1;
+    ioctlsocket(socket, FIONBIO, &on);
+}
+
+// A call that would have had to wait, told apart from a broken connection.
+static long countOrFailure(int n)
+{
+    if (n != SOCKET_ERROR)
+        return n;
+    const int error = WSAGetLastError();
+    return error == WSAEWOULDBLOCK || error == WSAETIMEDOUT ? socketWouldWait : -1;
+}
+
+long sendBytesNow(socketHandle socket, const char* bytes, std::size_t count)
+{
+    return countOrFailure(send(socket, bytes, static_cast<int>(count), 0));
+}
+
 long receiveBytes(socketHandle socket, char* buffer, std::size_t size)
 {
-    const int n = recv(socket, buffer, static_cast<int>(size), 0);
-    return n == SOCKET_ERROR ? -1 : n;
+    return countOrFailure(recv(socket, buffer, static_cast<int>(size), 0));
+}
+
+// select on one socket, for reading or for writing; a socket in error
+// counts as ready, so that the call after it reports the error.
+static int waitFor(socketHandle socket, bool forWriting, int milliseconds)
+{
+    fd_set ready, failed;
+    FD_ZERO(&ready);
+    FD_SET(socket, &ready);
+    FD_ZERO(&failed);
+    FD_SET(socket, &failed);
+    timeval wait;
+    wait.tv_sec = milliseconds / 1000;
+    wait.tv_usec = (milliseconds % 1000) * 1000;
+    const int n = forWriting ? select(0, nullptr, &ready, &failed, &wait) : select(0, &ready, nullptr, &failed, &wait);
+    return n == SOCKET_ERROR ? -1 : (n > 0 ? 1 : 0);
 }
 
 int waitReadable(socketHandle socket, int milliseconds)
 {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(socket, &readable);
-    timeval wait;
-    wait.tv_sec = milliseconds / 1000;
-    wait.tv_usec = (milliseconds % 1000) * 1000;
-    const int n = select(0, &readable, nullptr, nullptr, &wait);
-    return n == SOCKET_ERROR ? -1 : (n > 0 ? 1 : 0);
+    return waitFor(socket, false, milliseconds);
+}
+
+int waitWritable(socketHandle socket, int milliseconds)
+{
+    return waitFor(socket, true, milliseconds);
 }
 
 bool limitReceiveWait(socketHandle, int)
@@ -101,27 +134,48 @@ long sendBytes(socketHandle socket, const char* bytes, std::size_t count)
     }
 }
 
+void allowSendsWithoutWaiting(socketHandle) {}  // MSG_DONTWAIT, call by call
+
+// A failed call's result: socketWouldWait when it would have had to wait,
+// told apart from a broken connection.
+static long failure()
+{
+    return errno == EAGAIN || errno == EWOULDBLOCK ? socketWouldWait : -1;
+}
+
+long sendBytesNow(socketHandle socket, const char* bytes, std::size_t count)
+{
+    for (;;) {
+        const ssize_t n = send(socket, bytes, count, sendFlags | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 ? failure() : static_cast<long>(n);
+    }
+}
+
 long receiveBytes(socketHandle socket, char* buffer, std::size_t size)
 {
     for (;;) {
         const ssize_t n = recv(socket, buffer, size, 0);
         if (n < 0 && errno == EINTR)
             continue;
-        return n < 0 ? -1 : static_cast<long>(n);
+        return n < 0 ? failure() : static_cast<long>(n);
     }
 }
 
-int waitReadable(socketHandle socket, int milliseconds)
+// poll on one socket for the events; an error or the connection's end
+// counts as ready, so that the call after it reports them.
+static int waitFor(socketHandle socket, short events, int milliseconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     pollfd watched{};
     watched.fd = socket;
-    watched.events = POLLIN;
+    watched.events = events;
     int wait = milliseconds;
     for (;;) {
         const int n = poll(&watched, 1, wait);
         if (n > 0)
-            return 1;  // bytes, the end of the connection, or an error a receive will report
+            return 1;
         if (n == 0)
             return 0;
         if (errno != EINTR)
@@ -130,6 +184,16 @@ int waitReadable(socketHandle socket, int milliseconds)
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
     }
+}
+
+int waitReadable(socketHandle socket, int milliseconds)
+{
+    return waitFor(socket, POLLIN, milliseconds);
+}
+
+int waitWritable(socketHandle socket, int milliseconds)
+{
+    return waitFor(socket, POLLOUT, milliseconds);
 }
 
 bool limitReceiveWait(socketHandle socket, int milliseconds)
@@ -186,6 +250,14 @@ bool sendAll(socketHandle socket, const char* bytes, std::size_t count)
         count -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+void limitSocketBuffers(socketHandle socket, int sendBytes, int receiveBytes)
+{
+    if (sendBytes > 0)
+        setsockopt(socket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBytes), sizeof sendBytes);
+    if (receiveBytes > 0)
+        setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBytes), sizeof receiveBytes);
 }
 
 int connectSocket(socketHandle socket, const sockaddr_in& address)

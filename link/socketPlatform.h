@@ -30,26 +30,50 @@ void fillLoopbackAddress(sockaddr_in& address, int port);
 int connectSocket(socketHandle socket, const sockaddr_in& address);
 void closeSocket(socketHandle socket);
 
+// What a send or receive call gives instead of a count when it would have
+// had to wait longer: no room for a byte to send (sendBytesNow), or no byte
+// within the receive wait that limitReceiveWait set. The connection is sound.
+constexpr long socketWouldWait = -2;
+
 // One send call: the count sent, or -1. Writing to a connection that the
 // peer has closed gives -1, never a signal.
 long sendBytes(socketHandle socket, const char* bytes, std::size_t count);
 // Sends all count bytes, call after call: false as soon as a send fails or
 // sends nothing.
 bool sendAll(socketHandle socket, const char* bytes, std::size_t count);
-// One blocking receive call: the count received, 0 when the peer has ended
-// the connection, -1 on failure.
+// Lets sendBytesNow return at once on this connected socket. WinSock has no
+// per-call flag for it, so there the socket's every call stops waiting: a
+// receive then needs waitReadable before it, as it does there anyway.
+void allowSendsWithoutWaiting(socketHandle socket);
+// One send call that never waits: the count sent (which may be fewer than
+// count), socketWouldWait when the connection takes no byte now (the peer
+// reads nothing and the buffers are full), -1 when it is broken or closed.
+long sendBytesNow(socketHandle socket, const char* bytes, std::size_t count);
+// Waits at most milliseconds until a send would take at least one byte: 1
+// when so (or when the connection is broken, which the send reports), 0
+// when the time ran out, -1 on failure.
+int waitWritable(socketHandle socket, int milliseconds);
+// One receive call: the count received, 0 when the peer has ended the
+// connection, socketWouldWait when the receive wait ran out, -1 when the
+// connection is broken (reset) or the call failed.
 long receiveBytes(socketHandle socket, char* buffer, std::size_t size);
 // Waits at most milliseconds (0: just looks) until a receive would not block,
 // because bytes have arrived or the connection has ended: 1 when so, 0 when
 // the time ran out, -1 on failure.
 int waitReadable(socketHandle socket, int milliseconds);
 // Makes every receive call on the socket wait at most milliseconds; one that
-// runs out of time fails (-1), and the connection stays usable. Then a
+// runs out of time gives socketWouldWait, and the connection stays usable. Then a
 // receive needs no waitReadable before it, which saves a system call. False
 // where the platform cannot promise that: WinSock leaves a socket whose
 // receive ran out of time in an undefined state, so there nothing is set
 // and only waitReadable bounds a wait.
 bool limitReceiveWait(socketHandle socket, int milliseconds);
+
+// Sets the socket's send and receive buffer sizes in bytes (0 leaves one as
+// it is): small buffers fill soon when the other side stops reading, which
+// the tests and the simulator's stall use. On a listening socket they pass
+// to the connections it accepts.
+void limitSocketBuffers(socketHandle socket, int sendBytes, int receiveBytes);
 
 // For servers (the simulator and the tests' fake servers): a socket bound to
 // 127.0.0.1 and the given port and listening, or noSocket.

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -50,11 +51,37 @@ std::string printable(const std::string& line)
     return text;
 }
 
+// What a web server on the port answers a line that is no request of its
+// own, before it closes the connection.
+const char* const httpAnswer =
+    "HTTP/1.0 400 Bad Request\r\n"
+    "Content-Type: text/plain\r\n"
+    "Connection: close\r\n"
+    "\r\n"
+    "Bad request\r\n";
+
+// --stall-after: the connection stays open, and nothing more is read from
+// it, until Ctrl-C.
+void stall()
+{
+    note("reading no more from this client (--stall-after)");
+    while (!stopRequested)
+        pauseMilliseconds(100);
+}
+
 // Prints and answers one line. False when the connection is to be closed.
 bool handleLine(socketHandle client, const std::string& line, bool overLong, long& answered)
 {
     if (!simQuiet)
         std::cout << printable(line) << (overLong ? "... (line too long, rest dropped)" : "") << std::endl;
+    if (simStallAfter >= 0 && answered >= simStallAfter) {
+        stall();
+        return false;
+    }
+    if (simHttp) {
+        sendAll(client, httpAnswer, std::strlen(httpAnswer));
+        return false;
+    }
     if (simSilent)
         return true;
     std::string answer;
@@ -101,6 +128,8 @@ int main(int argc, char** argv)
         stopSocketLibrary();
         return 1;
     }
+    if (simStallAfter >= 0)
+        limitSocketBuffers(listener, 0, 2048);
     note("listening on " + address + "; Ctrl-C stops");
 
     long served = 0;

@@ -20,10 +20,12 @@ struct sweep {
     double centre, amplitude, period;
 };
 const sweep sweeps[] = {{0, 90, 40, 9}, {3, 135, 45, 6}, {7, 75, 45, 7}, {13, 90, 25, 5}};
+// A servo given a position by a Servo command holds it: its sweep ends.
+bool sweepEnded[servoPortCount];
 
 int currentPosition(int port)
 {
-    if (simMove) {
+    if (simMove && !sweepEnded[port]) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
         for (const sweep& s : sweeps)
             if (s.port == port)
@@ -103,6 +105,7 @@ std::string runServo(lineReader& r)
     if (!take(r, ")") || !atEnd(r))
         return error("unexpected text after Servo(...)");
     servoPosition[port] = static_cast<int>(position);
+    sweepEnded[port] = true;
     return "";  // a command that gives nothing back: the plug-in sends CR LF alone
 }
 

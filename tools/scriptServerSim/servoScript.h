@@ -6,7 +6,7 @@
 constexpr int servoPortCount = 24;
 
 // The position of each port d0-d23 as last set (the sweeping ones of --move
-// are worked out from the time instead).
+// are worked out from the time instead, until a Servo command sets them).
 extern int servoPosition[servoPortCount];
 
 // The figure's start pose; called before the options are read.

@@ -23,6 +23,8 @@ bool simNoLineEnd = false;
 long simLong = 0;
 long simGarbage = 0;
 unsigned simSeed = 1;
+long simStallAfter = -1;
+bool simHttp = false;
 
 namespace {
 
@@ -45,7 +47,9 @@ const char* const helpText =
     "  --port N          listen on port N (default 8080)\n"
     "  --position dN=P   start servo dN at position P (any 32-bit value; repeatable)\n"
     "  --positions LIST  start positions of d0, d1, ... as comma-separated numbers\n"
-    "  --move            a few servos (d0, d3, d7, d13) sweep slowly on their own\n"
+    "  --move            a few servos (d0, d3, d7, d13) sweep slowly on their own;\n"
+    "                    a Servo command to one of them stops its sweep, and it\n"
+    "                    holds the position it was given, as a real servo would\n"
     "  --clients N       stop after serving N clients\n"
     "  --quiet           do not print the lines received\n"
     "  --help            show this text\n"
@@ -61,7 +65,12 @@ const char* const helpText =
     "  --no-line-end     send answers without their CR LF\n"
     "  --long N          pad each answer with 'x' to N bytes before its CR LF\n"
     "  --garbage N       answer each line with N random bytes instead\n"
-    "  --seed S          seed of the random bytes (default 1)\n";
+    "  --seed S          seed of the random bytes (default 1)\n"
+    "  --stall-after N   after answering N lines, read nothing more from that\n"
+    "                    connection and keep it open (small receive buffers, so\n"
+    "                    that a client's sends soon find them full)\n"
+    "  --http            answer the first line like a web server (\"HTTP/1.0 400\n"
+    "                    Bad Request\"), then close the connection\n";
 
 bool readNumber(const char* text, long low, long high, long& value)
 {
@@ -131,6 +140,7 @@ int readSimOptions(int argc, char** argv)
                      : option == "--error"       ? &simError
                      : option == "--cut"         ? &simCut
                      : option == "--no-line-end" ? &simNoLineEnd
+                     : option == "--http"        ? &simHttp
                                                  : nullptr;
         if (flag != nullptr) {
             *flag = true;
@@ -151,6 +161,8 @@ int readSimOptions(int argc, char** argv)
             simDelay = static_cast<int>(n);
         } else if (option == "--close-after") {
             good = readNumber(value, 0, 1000000000L, simCloseAfter);
+        } else if (option == "--stall-after") {
+            good = readNumber(value, 0, 1000000000L, simStallAfter);
         } else if (option == "--long") {
             good = readNumber(value, 0, 1L << 30, simLong);
         } else if (option == "--garbage") {

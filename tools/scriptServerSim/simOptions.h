@@ -18,6 +18,8 @@ extern bool simNoLineEnd;   // --no-line-end: answers without CR LF
 extern long simLong;        // --long: answers padded with 'x' to this many bytes; 0 none
 extern long simGarbage;     // --garbage: answers are this many random bytes; 0 none
 extern unsigned simSeed;    // --seed: for --garbage
+extern long simStallAfter;  // --stall-after: answers per connection before it reads no more; -1 never
+extern bool simHttp;        // --http: answers like a web server, then closes
 
 // Reads the options (the start positions go straight into the servo table).
 // Returns -1 to go on, or the exit code to end with at once (after --help,
