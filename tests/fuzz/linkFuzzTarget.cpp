@@ -102,10 +102,12 @@ bool lineReply(const std::string& line, std::string& reply)
 // The read-all handling as plainly as it can be said: error replies change
 // nothing; otherwise field i (0-23) goes through strtol and, when it converts
 // to a 32-bit value, is limited to the joint's range and stored minus 90.
-void modelReadAll(const std::string& reply, int* angles)
+// Gives how many fields were stored.
+int modelReadAll(const std::string& reply, int* angles)
 {
     if (reply.compare(0, 5, "Error") == 0)
-        return;
+        return 0;
+    int stored = 0;
     std::size_t start = 0;
     for (int i = 0; i < servoCount; i++) {
         const std::size_t comma = reply.find(',', start);
@@ -116,11 +118,13 @@ void modelReadAll(const std::string& reply, int* angles)
         if (end != field.c_str() && errno != ERANGE && value >= INT32_MIN && value <= INT32_MAX) {
             const int p = static_cast<int>(value);
             angles[i] = angleFromPosition(p < jointLow[i] ? jointLow[i] : p > jointHigh[i] ? jointHigh[i] : p);
+            stored++;
         }
         if (comma == std::string::npos)
-            return;
+            return stored;
         start = comma + 1;
     }
+    return stored;
 }
 
 // What readAllServos does with a reply, checked against the model.
@@ -128,11 +132,11 @@ void handleReadAllReply(const std::string& reply)
 {
     int expected[pointCount];
     std::memcpy(expected, jointAngle, sizeof expected);
-    modelReadAll(reply, expected);
+    const int expectedStored = modelReadAll(reply, expected);
 
     check(isErrorReply(reply) == (reply.size() >= 5 && reply.compare(0, 5, "Error") == 0), "error reply test");
     if (!isErrorReply(reply))
-        storeReadAllAnswer(reply.data(), reply.size());
+        check(storeReadAllAnswer(reply.data(), reply.size()) == expectedStored, "count of the fields stored");
 
     for (int j = 0; j < pointCount; j++)
         check(jointAngle[j] == expected[j], "read-all stored what strtol makes of the field");

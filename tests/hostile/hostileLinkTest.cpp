@@ -1,7 +1,9 @@
 // The link's work of the frame loop against servers that misbehave: every
 // call returns within the answer wait, nothing is printed but the link's own
-// messages, the joint table keeps within its limits, and after C against a
-// well-behaved server the figure follows the robot again.
+// messages, a server that ends the connection, takes no more commands or is
+// no script server takes the link down with one line, the joint table keeps
+// within its limits, and after C against a well-behaved server the figure
+// follows the robot again.
 
 #include <gtest/gtest.h>
 
@@ -39,13 +41,39 @@ callResult timedCall(const std::function<void()>& call)
 // the wait leaves room for a loaded machine and a sanitizer build.
 const auto callBound = std::chrono::milliseconds(2 * answerWaitMilliseconds);
 
+// What takes the link down during a run against a hostile server, said in
+// one message.
+enum class linkLoss {
+    none,            // the link stays up
+    errorAnswer,     // an answer beginning with "Error", printed after its label
+    closed,          // "Disconnected from EZ-Builder: the connection was closed. ..."
+    refused,         // "Disconnected from EZ-Builder: it takes no more commands. ..."
+    noScriptServer,  // "The server on 127.0.0.1:8080 does not answer like ..."
+    unexpected,      // anything else printed
+};
+
+linkLoss lossSaidBy(const std::string& printed)
+{
+    const std::string readLabel = readAllErrorLabel + "\nError";
+    if (printed.compare(0, readLabel.size(), readLabel) == 0 ||
+        (printed.compare(0, 9, "Servo(d5,") == 0 && printed.find(") caused:\nError") != std::string::npos))
+        return printed.back() == '\n' ? linkLoss::errorAnswer : linkLoss::unexpected;
+    if (printed == "Disconnected from EZ-Builder: the connection was closed. Press C to reconnect.\n")
+        return linkLoss::closed;
+    if (printed == "Disconnected from EZ-Builder: it takes no more commands. Press C to reconnect.\n")
+        return linkLoss::refused;
+    if (printed == "The server on 127.0.0.1:8080 does not answer like EZ-Builder's script server.\n")
+        return linkLoss::noScriptServer;
+    return linkLoss::unexpected;
+}
+
 struct hostileCase {
     const char* name;
     hostileMode mode;
-    int frames;  // passes of the frame loop against the hostile server
+    int frames;  // passes of the frame loop against the hostile server, at most
     // Checks the servo slots after each read that printed nothing.
     std::function<void(int frame)> afterRead;
-    bool errorPrinted;  // the run must end with the link taken down by an error reply
+    linkLoss loss;  // what must take the link down, once; random bytes may or may not
 };
 
 void PrintTo(const hostileCase& c, std::ostream* out)
@@ -129,47 +157,40 @@ TEST_P(HostileServer, LoopGoesOnAndFollowsTheRobotAfterReconnect)
     EXPECT_EQ(timedCall(connectLink).printed, "Connected to the EZ-Builder.\n");
     ASSERT_TRUE(linkUp);
 
+    // Small send buffers, as a loaded host's: a server that reads nothing
+    // fills them within a few dozen frames.
+    limitSocketBuffers(scriptSocket, 4096, 0);
+
     // The frame loop: a read at the head of each pass while the link is up,
     // and now and then an edit sent from the key wait.
-    int errorsPrinted = 0;
-    for (int frame = 0; frame < c.frames; frame++) {
-        if (linkUp) {
-            const callResult read = timedCall(readAllServos);
-            EXPECT_LT(read.took, callBound) << "read, frame " << frame;
-            if (read.printed.empty()) {
-                EXPECT_TRUE(linkUp);
-                c.afterRead(frame);
-            } else {
-                // Only the error label and the error reply, and the link is down.
-                const std::string label = readAllErrorLabel + "\n";
-                EXPECT_EQ(read.printed.compare(0, label.size(), label), 0) << read.printed;
-                EXPECT_EQ(read.printed.compare(label.size(), 5, "Error"), 0) << read.printed;
-                EXPECT_EQ(read.printed.back(), '\n');
-                EXPECT_FALSE(linkUp);
-                errorsPrinted++;
-            }
-            expectWithinLimits(frame);
+    std::vector<linkLoss> losses;
+    auto expectLinkCall = [&](const std::function<void()>& call, const std::string& what) {
+        const callResult result = timedCall(call);
+        EXPECT_LT(result.took, callBound) << what;
+        if (!result.printed.empty()) {
+            losses.push_back(lossSaidBy(result.printed));
+            EXPECT_NE(losses.back(), linkLoss::unexpected) << what << " printed " << result.printed;
+            EXPECT_FALSE(linkUp) << what;
         }
-        if (frame % 3 == 2) {
-            const int position = positionFromAngle(jointAngle[5]);
-            const callResult write = timedCall([] { writeServo(5, jointAngle[5]); });
-            EXPECT_LT(write.took, callBound) << "write, frame " << frame;
-            if (!write.printed.empty()) {
-                const std::string label = "Servo(d5," + std::to_string(position) + ") caused:\nError";
-                EXPECT_EQ(write.printed.compare(0, label.size(), label), 0) << write.printed;
-                EXPECT_FALSE(linkUp);
-                errorsPrinted++;
-            }
-        }
+        return result.printed.empty();
+    };
+    for (int frame = 0; frame < c.frames && linkUp; frame++) {
+        if (expectLinkCall(readAllServos, "read, frame " + std::to_string(frame)) && linkUp)
+            c.afterRead(frame);
+        expectWithinLimits(frame);
+        if (frame % 3 == 2)
+            expectLinkCall([] { writeServo(5, jointAngle[5]); }, "write, frame " + std::to_string(frame));
         for (int j = servoCount; j < pointCount; j++)
             ASSERT_EQ(jointAngle[j], startAngles[j]) << "the link touched joint " << j;
     }
-    if (c.errorPrinted) {
-        EXPECT_EQ(errorsPrinted, 1);
-        EXPECT_FALSE(linkUp);
-    } else if (c.mode != hostileMode::randomBytes) {
-        EXPECT_EQ(errorsPrinted, 0);
+    if (c.mode == hostileMode::randomBytes) {
+        EXPECT_LE(losses.size(), 1u);
+    } else if (c.loss == linkLoss::none) {
+        EXPECT_TRUE(losses.empty());
         EXPECT_TRUE(linkUp);
+    } else {
+        EXPECT_EQ(losses, std::vector<linkLoss>{c.loss}) << "said once, and nothing more";
+        EXPECT_FALSE(linkUp);
     }
 
     // C: the hostile connection is dropped, the server now behaves.
@@ -201,13 +222,17 @@ TEST_P(HostileServer, LoopGoesOnAndFollowsTheRobotAfterReconnect)
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, HostileServer,
-    testing::Values(hostileCase{"RandomBytes", hostileMode::randomBytes, 30, expectWithinLimits, false},
-                    hostileCase{"LineWithoutLineEnd", hostileMode::noLineEnd, 4, expectStartAngles, false},
-                    hostileCase{"MegabyteLine", hostileMode::megabyteLine, 6, expectAll123OrNone, false},
-                    hostileCase{"AnswerOneByteAtATime", hostileMode::byteAtATime, 6, expectRobotFollowed, false},
-                    hostileCase{"ClosesMidAnswer", hostileMode::closeMidAnswer, 6, expectStartAngles, false},
-                    hostileCase{"NeverAnswers", hostileMode::neverAnswer, 3, expectStartAngles, false},
-                    hostileCase{"EveryAnswerAnError", hostileMode::errorAnswers, 6, expectStartAngles, true}),
+    testing::Values(
+        hostileCase{"RandomBytes", hostileMode::randomBytes, 30, expectWithinLimits, linkLoss::none},
+        hostileCase{"LineWithoutLineEnd", hostileMode::noLineEnd, 4, expectStartAngles, linkLoss::none},
+        hostileCase{"MegabyteLine", hostileMode::megabyteLine, 6, expectAll123OrNone, linkLoss::none},
+        hostileCase{"AnswerOneByteAtATime", hostileMode::byteAtATime, 6, expectRobotFollowed, linkLoss::none},
+        hostileCase{"ClosesMidAnswer", hostileMode::closeMidAnswer, 6, expectStartAngles, linkLoss::closed},
+        hostileCase{"NeverAnswers", hostileMode::neverAnswer, 3, expectStartAngles, linkLoss::none},
+        hostileCase{"EveryAnswerAnError", hostileMode::errorAnswers, 6, expectStartAngles, linkLoss::errorAnswer},
+        hostileCase{"WebServer", hostileMode::webServer, 6, expectStartAngles, linkLoss::noScriptServer},
+        // Each frame waits out its answer; the buffers fill within about 20.
+        hostileCase{"StopsReading", hostileMode::stopsReading, 150, expectStartAngles, linkLoss::refused}),
     [](const testing::TestParamInfo<hostileCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

@@ -122,8 +122,23 @@ bool answerHostile(socketHandle client, const std::string& line, std::mt19937& r
             return true;
         case hostileMode::errorAnswers:
             return sendText(client, "Error on line 1: the server answers every line with an error\r\n");
+        case hostileMode::webServer:
+            sendText(client,
+                     "HTTP/1.0 400 Bad Request\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n"
+                     "<html><body>Bad request</body></html>\r\n");
+            return false;
+        case hostileMode::stopsReading:
+            break;  // never reaches here: its connection is not read at all
     }
     return true;
+}
+
+// Keeps the connection open and reads nothing from it until the server
+// stops or the next client comes (the program reconnects).
+void readNothing()
+{
+    while (!servingStopped() && !anotherClientWaiting())
+        pauseMilliseconds(20);
 }
 
 bool answerWell(socketHandle client, const std::string& line)
@@ -142,6 +157,10 @@ bool serveClient(socketHandle& client)
     std::mt19937 random(7);  // the same bytes on every run
     const bool hostile = firstClient;
     firstClient = false;
+    if (hostile && currentMode == hostileMode::stopsReading) {
+        readNothing();
+        return true;
+    }
     serveClientLines(client, [&](const std::string& line) {
         return hostile ? answerHostile(client, line, random) : answerWell(client, line);
     });
@@ -158,7 +177,8 @@ bool startHostileServer(hostileMode mode)
         std::lock_guard<std::mutex> lock(robotMutex);
         servedLines.clear();
     }
-    return startServing(serveClient);
+    // A host that stops reading fills its receive buffer; a small one fills soon.
+    return startServing(serveClient, mode == hostileMode::stopsReading ? 2048 : 0);
 }
 
 void stopHostileServer()

@@ -17,6 +17,8 @@ enum class hostileMode {
     closeMidAnswer,  // half of the first answer, then the connection is closed
     neverAnswer,     // lines are taken but never answered
     errorAnswers,    // every line answered with a line that begins with "Error"
+    stopsReading,    // nothing is ever read (small receive buffers, which fill soon)
+    webServer,       // like a web server: a status line, headers, a body, then the connection closes
 };
 
 // Starts listening and the serving thread. False when the port cannot be had.

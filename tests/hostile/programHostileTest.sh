@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on a virtual X server, linked in turn to simulators that
 # misbehave (random bytes, no line ends, 1 MiB lines, one byte at a time, cut
-# answers, no answers, error answers), with mouse and key input in each
+# answers and closed connections, no answers, error answers), with mouse and key input in each
 # phase. C moves it from one server to the next: each time it reconnects
 # within the answer wait and a margin, so it stays responsive. Last comes a
 # well-behaved simulator: after C the figure follows the robot again, which
@@ -32,6 +32,9 @@ nextSimulator() {
     startSimulator "$work/sim$phase" "$work/simErr$phase" "$@" || fail "simulator $* did not start"
 }
 reconnects() { grep -c -x 'Connected to EZ-Builder.' "$work/out"; }
+closedLine='Disconnected from EZ-Builder: the connection was closed. Press C to reconnect.'
+closings() { grep -c -x "$closedLine" "$work/out"; }
+closedSince() { [ "$(closings)" -gt "$1" ]; }
 reconnectedSince() { [ "$(reconnects)" -gt "$1" ]; }
 pressC() {
     local before
@@ -64,8 +67,19 @@ waitUntil 50 grep -q -x 'Connected to the EZ-Builder.' "$work/out"
 focusWindow
 useIt --garbage
 
+# The random bytes hold a line without a single number: the program names
+# the server as no script server, and the link is down when it stops. Each
+# server after that which still holds the link up when it stops (all but
+# --cut, which closes the connection itself, and --error) ends the
+# connection: the program says so once, before C.
+linkUpAtStop=0
 for options in --no-line-end "--long 1048576" --bytewise --cut --silent --error; do
+    before=$(closings)
     stopSimulator
+    if [ "$linkUpAtStop" = 1 ]; then
+        waitUntil "$reconnectLimit" closedSince "$before" || fail "the end of the connection was not said"
+    fi
+    case $options in --cut | --error) linkUpAtStop=0 ;; *) linkUpAtStop=1 ;; esac
     # shellcheck disable=SC2086
     nextSimulator $options
     pressC "$options"
@@ -74,7 +88,7 @@ done
 
 # A well-behaved robot whose every position differs from the start pose.
 positions=(100 80 10 170 140 110 40 20 70 80 0 0 95 85 70 0 85 100 65 12 33 44 55 66)
-stopSimulator
+stopSimulator  # the --error server: the link is down already
 nextSimulator --positions "$(
     IFS=,
     echo "${positions[*]}"
@@ -102,11 +116,16 @@ done <<<"$sent"
 quitProgram 10 --window "$window" q
 
 # Exactly the link's own lines: the first connection, one reconnection per
-# server, and the read that met the error answer with that answer.
+# server, the end of the connection that --cut closes, and the read that met
+# the error answer with that answer.
 label='GetServo(d0) + ","+GetServo(d1)'
 for port in $(seq 2 23); do label+="+\",\"+GetServo(d$port)"; done
 expected="Connected to the EZ-Builder."
-for _ in $(seq 6); do expected+=$'\n'"Connected to EZ-Builder."; done
+expected+=$'\n'"The server on 127.0.0.1:8080 does not answer like EZ-Builder's script server."
+for _ in --no-line-end --long --bytewise --cut --silent; do
+    expected+=$'\n'"Connected to EZ-Builder."$'\n'"$closedLine"
+done
+expected+=$'\n'"Connected to EZ-Builder."
 expected+=$'\n'"$label caused:"
 expected+=$'\n'"Error on line 1: the simulator answers every line with an error (--error)"
 expected+=$'\n'"Connected to EZ-Builder."

@@ -107,33 +107,72 @@ TEST_F(ScriptLink, LinkDownSendsNothing)
     EXPECT_EQ(stopFakeServer(), "");
 }
 
-// A server that has gone must cost no signal: the exchanges just bring no
-// answer (a SIGPIPE would end this test program).
-TEST_F(ScriptLink, ServerGoneRaisesNoSignal)
+const std::string connectionClosed = "Disconnected from EZ-Builder: the connection was closed. Press C to reconnect.\n";
+
+// The server ends the connection (it quits or restarts) while the link is
+// up: the next exchange says so once, closes the socket and takes the link
+// down; writing to the ended connection costs no signal (a SIGPIPE would end
+// this test program). C connects anew.
+struct endedCase {
+    const char* name;
+    std::vector<fakeStep> steps;
+    int answered;  // exchanges that bring their answer before the end shows
+};
+
+void PrintTo(const endedCase& c, std::ostream* out)
 {
-    ASSERT_TRUE(startFakeServer({closeClient()}));
+    *out << c.name;
+}
+
+class ConnectionEnds : public ScriptLink, public testing::WithParamInterface<endedCase> {};
+
+TEST_P(ConnectionEnds, IsSaidOnceAndCConnectsAnew)
+{
+    const endedCase& c = GetParam();
+    std::vector<fakeStep> steps = c.steps;
+    steps.insert(steps.end(), {acceptNext(), readLine(), sendText("again\r\n")});
+    ASSERT_TRUE(startFakeServer(steps));
     printedBy(connectLink);
-    stopFakeServer();
+    for (int i = 0; i < c.answered; i++) {
+        std::string reply;
+        EXPECT_EQ(printedBy([&] { exchangeScript("c", reply); }), "");
+        EXPECT_EQ(reply, "ok");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the end reaches this side
     const std::string printed = printedBy([] {
         for (int i = 0; i < 4; i++) {
             std::string reply = "keep";
-            exchangeScript("GetServo(d0)", reply);
+            exchangeScript("c", reply);
             EXPECT_EQ(reply, "keep");
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
-    EXPECT_EQ(printed, "");
+    EXPECT_EQ(printed, connectionClosed);
+    EXPECT_FALSE(linkUp);
+    EXPECT_EQ(scriptSocket, noSocket);
+
+    EXPECT_EQ(printedBy(reconnectLink), reconnected);
+    std::string reply;
+    exchangeScript("c", reply);
+    EXPECT_EQ(reply, "again");
     EXPECT_TRUE(linkUp);
 }
 
+INSTANTIATE_TEST_SUITE_P(Servers, ConnectionEnds,
+                         testing::Values(endedCase{"BeforeAnyCommand", {closeClient()}, 0},
+                                         endedCase{"AfterAnAnswer", {readLine(), sendText("ok\r\n"), closeClient()}, 1},
+                                         endedCase{"InsteadOfAnAnswer", {readLine(), closeClient()}, 0},
+                                         endedCase{"MidAnswer", {readLine(), sendText("90,4"), closeClient()}, 0}),
+                         [](const testing::TestParamInfo<endedCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
 // A run of exchanges "c1", "c2", ... against one scripted server: the reply
-// each brings (starting from "keep"), and that the server received exactly
-// those command lines.
+// each brings (starting from "keep"), that the server received exactly those
+// command lines, and that nothing was printed and the link stayed up.
 struct exchangeCase {
     const char* name;
     std::vector<fakeStep> steps;
     std::vector<std::string> replies;
-    const char* received = nullptr;  // what the server got, when not all the commands
 };
 
 void PrintTo(const exchangeCase& c, std::ostream* out)
@@ -161,7 +200,7 @@ TEST_P(Exchange, TakesOneAnswerLinePerCommand)
     EXPECT_EQ(printed, "");
     EXPECT_TRUE(linkUp);
     closeLink();
-    EXPECT_EQ(stopFakeServer(), c.received ? c.received : sent);
+    EXPECT_EQ(stopFakeServer(), sent);
 }
 
 const std::string longLine(3000, 'a');
@@ -190,8 +229,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {readLine(), sendText(std::string(2500, 'a')), pauseFor(100), sendText("tail\r\n"), readLine(),
                       sendText("next\r\n")},
                      {std::string(2046, 'a'), "next"}},
-        exchangeCase{"ServerClosed", {readLine(), closeClient()}, {"keep", "keep"}, "c1\r\n"},
-        exchangeCase{"ClosedMidAnswer", {readLine(), sendText("90,4"), closeClient()}, {"keep"}},
         // The answer to c1 comes after c1 has given up; c2 must not take it.
         exchangeCase{"LateAnswerDuringNextExchange",
                      {readLine(), pauseFor(answerWaitMilliseconds + 150), sendText("late\r\n"), readLine(),

@@ -101,11 +101,71 @@ TEST_F(ServoLink, ReadAllLowerCaseErrorIsReadAsFields)
 
 TEST_F(ServoLink, ReadAllWithoutAnswerChangesNothing)
 {
-    ASSERT_TRUE(startFakeServer({readLine(), closeClient()}));
+    ASSERT_TRUE(startFakeServer({readLine()}));
     printedBy(connectLink);
     EXPECT_EQ(printedBy(readAllServos), "");
     EXPECT_TRUE(linkUp);
     expectAnglesUnchanged();
+}
+
+const std::string notTheScriptServer =
+    "The server on 127.0.0.1:8080 does not answer like EZ-Builder's script server.\n";
+
+// An answer line without a single position: what a web server or another
+// program on the port would answer. Any position at all, an empty line and
+// an error answer are the script server's own.
+struct answerKindCase {
+    const char* name;
+    const char* answer;  // with its CR LF
+    bool named;          // the server is named as no script server, and the link goes down
+};
+
+void PrintTo(const answerKindCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ReadAllAnswerKind : public ServoLink, public testing::WithParamInterface<answerKindCase> {};
+
+TEST_P(ReadAllAnswerKind, OnlyAnAnswerWithoutAnyPositionNamesTheServer)
+{
+    const answerKindCase& c = GetParam();
+    serveOneAnswer(c.answer);
+    const std::string printed = printedBy(readAllServos);
+    if (c.named) {
+        EXPECT_EQ(printed, notTheScriptServer);
+        EXPECT_FALSE(linkUp);
+        expectAnglesUnchanged();
+    } else {
+        EXPECT_EQ(printed.find(notTheScriptServer), std::string::npos) << printed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReadAllAnswerKind,
+                         testing::Values(answerKindCase{"HttpStatusLine", "HTTP/1.0 400 Bad Request\r\n", true},
+                                         answerKindCase{"Word", "OK\r\n", true},
+                                         answerKindCase{"FieldsWithoutDigits", "a,b,,-,+ \r\n", true},
+                                         answerKindCase{"OnlyOutOfRangeNumbers", "99999999999,-99999999999\r\n", true},
+                                         answerKindCase{"OnePositionAmongWords", "x,x,x,x,x,95abc\r\n", false},
+                                         answerKindCase{"LowerCaseErrorWithPosition", "error,100\r\n", false},
+                                         answerKindCase{"ErrorAnswer", "Error on line 1: no robot\r\n", false},
+                                         answerKindCase{"EmptyLine", "\r\n", false}),
+                         [](const testing::TestParamInfo<answerKindCase>& c) { return std::string(c.param.name); });
+
+// C connects anew and asks again: a server that is still no script server is
+// named again, once for each connection.
+TEST_F(ServoLink, ServerNamedOncePerConnection)
+{
+    ASSERT_TRUE(startFakeServer({readLine(), sendText("HTTP/1.0 400 Bad Request\r\n"), acceptNext(), readLine(),
+                                 sendText("HTTP/1.0 400 Bad Request\r\n")}));
+    printedBy(connectLink);
+    EXPECT_EQ(printedBy(readAllServos), notTheScriptServer);
+    EXPECT_EQ(printedBy(readAllServos), "");  // the link is down: nothing is sent
+    EXPECT_EQ(printedBy(reconnectLink), "Connected to EZ-Builder.\n");
+    EXPECT_EQ(printedBy(readAllServos), notTheScriptServer);
+    EXPECT_FALSE(linkUp);
+    closeLink();
+    EXPECT_EQ(stopFakeServer(), std::string(expectedReadAll) + "\r\n" + expectedReadAll + "\r\n");
 }
 
 struct writeCase {

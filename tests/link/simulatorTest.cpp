@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "figure/jointTables.h"
 #include "link/scriptLink.h"
@@ -174,16 +175,50 @@ TEST_F(Simulator, LongAnswersInPiecesStillRead)
     EXPECT_EQ(jointAngle[23], 60);
 }
 
-TEST_F(Simulator, ClosedConnectionBringsNoAnswer)
+TEST_F(Simulator, ClosedConnectionIsSaidOnce)
 {
     startSimulator("--close-after 1 --quiet");
     printedBy(connectLink);
     readAllServos();
     EXPECT_EQ(jointAngle[3], 90);
     jointAngle[3] = 0;
-    EXPECT_EQ(printedBy(readAllServos), "");
+    EXPECT_EQ(printedBy(readAllServos),
+              "Disconnected from EZ-Builder: the connection was closed. Press C to reconnect.\n");
     EXPECT_EQ(jointAngle[3], 0);
-    EXPECT_TRUE(linkUp);
+    EXPECT_FALSE(linkUp);
+    EXPECT_EQ(printedBy(readAllServos), "");
+}
+
+TEST_F(Simulator, WebServerModeIsNamedAsNoScriptServer)
+{
+    startSimulator("--http --quiet");
+    const std::vector<int> before(jointAngle, jointAngle + pointCount);
+    EXPECT_EQ(printedBy(connectLink), "Connected to the EZ-Builder.\n");
+    EXPECT_EQ(printedBy(readAllServos),
+              "The server on 127.0.0.1:8080 does not answer like EZ-Builder's script server.\n");
+    EXPECT_FALSE(linkUp);
+    EXPECT_EQ(std::vector<int>(jointAngle, jointAngle + pointCount), before);
+}
+
+// A servo that sweeps takes a Servo command as a real one would: it goes to
+// the position and holds it; the other sweeps go on.
+TEST_F(Simulator, SweepingServoHoldsTheCommandedPosition)
+{
+    startSimulator("--move --quiet");
+    printedBy(connectLink);
+    writeServo(3, 20);  // d3 sweeps from 90 to 180
+    int d0First = 0;
+    bool d0Moved = false;
+    for (int i = 0; i < 8; i++) {
+        jointAngle[3] = 0;
+        readAllServos();
+        EXPECT_EQ(jointAngle[3], 20) << "read " << i;
+        if (i == 0)
+            d0First = jointAngle[0];
+        d0Moved = d0Moved || jointAngle[0] != d0First;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(d0Moved) << "the other servos stopped sweeping";
 }
 
 TEST_F(Simulator, MovingServosChange)

@@ -40,7 +40,7 @@ void serve(const std::function<bool(socketHandle& client)>& serveClient)
 
 }  // namespace
 
-bool startServing(std::function<bool(socketHandle& client)> serveClient)
+bool startServing(std::function<bool(socketHandle& client)> serveClient, int receiveBufferBytes)
 {
     startSocketLibrary();
     listener = listenLoopback(8080);
@@ -48,6 +48,7 @@ bool startServing(std::function<bool(socketHandle& client)> serveClient)
         stopSocketLibrary();
         return false;
     }
+    limitSocketBuffers(listener, 0, receiveBufferBytes);
     stopRequested = false;
     servingThread = std::thread(serve, std::move(serveClient));
     return true;
@@ -68,6 +69,11 @@ void stopServing()
 bool servingStopped()
 {
     return stopRequested;
+}
+
+bool anotherClientWaiting()
+{
+    return waitReadable(listener, 0) == 1;
 }
 
 void serveClientLines(socketHandle client, const std::function<bool(const std::string& line)>& answer)

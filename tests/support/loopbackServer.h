@@ -12,14 +12,17 @@
 // Starts listening and the serving thread. Each accepted connection is handed
 // to serveClient and closed when it returns, unless serveClient has closed it
 // already and set it to noSocket; serveClient returns whether to serve the
-// next client. False when the port cannot be had.
-bool startServing(std::function<bool(socketHandle& client)> serveClient);
+// next client. receiveBufferBytes, when not 0, limits the receive buffer of
+// every connection. False when the port cannot be had.
+bool startServing(std::function<bool(socketHandle& client)> serveClient, int receiveBufferBytes = 0);
 // Asks the thread to stop, waits for it and closes the listening socket.
 // Connections that were waiting to be accepted are still handed over, and a
 // serveClient that does not look at servingStopped is waited for.
 void stopServing();
 // True once stopServing has been called.
 bool servingStopped();
+// True when another client has connected and waits to be accepted.
+bool anotherClientWaiting();
 
 // Serves the client line by line (see serveLines) until it leaves, answer
 // returns false, or the server is stopped.

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The real program against a script server that stops reading: in a network
+# namespace of its own, with small socket send buffers, as a busy host's
+# connection soon has. The simulator answers three lines, then reads nothing
+# more and keeps the connection open. Every frame still sends its read-all
+# line; once the buffers are full, the program gives that connection up,
+# says so once, and goes on as the stand-alone figure: Esc then quits it
+# within a second (the window is gone at once; under wine the process takes
+# a few seconds more to wind down).
+#
+#   programStalledServerTest.sh PROGRAM SIMULATOR [WINE_PREFIX]
+#
+# With WINE_PREFIX, PROGRAM is a Windows .exe run under wine with a wine
+# server of the test's own (it owns the program's sockets, so it must run in
+# the namespace). Needs root for the namespace: exit code 77 (a skip)
+# without it, except under CI (CI set), where that is a failure.
+set -uo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+if [ -z "${POSELING_IN_NETNS:-}" ]; then
+    if ! unshare -n true 2>/dev/null; then
+        echo "No private network namespace here (needs root): $(id -un)."
+        [ -n "${CI:-}" ] && exit 1
+        exit 77
+    fi
+    POSELING_IN_NETNS=1 exec unshare -n "$0" "$@"
+fi
+ip link set lo up || exit 1
+# Send buffers of 4 kB at most: the read-all lines fill them in seconds.
+sysctl -q -w net.ipv4.tcp_wmem="4096 4096 4096" || exit 1
+
+program=$1 simulator=$2 winePrefix=${3:-}
+# shellcheck source=../../tools/xvfbSession.sh
+source "$here/../../tools/xvfbSession.sh"
+runUnderXvfb 800x600 "$0" "$@"
+
+startSession
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output after the help text:"
+    sed '1,/^Enjoy :)\.$/d' "$work/out" | cut -c 1-200 | head -n 20
+    exit 1
+}
+
+secondsToEnd=1
+command=("$program")
+if [ -n "$winePrefix" ]; then
+    # shellcheck source=../../tools/windows/wineEnv.sh
+    source "$here/../../tools/windows/wineEnv.sh"
+    display=$DISPLAY
+    useWinePrefix "$winePrefix" || exit 1
+    bootWinePrefix || exit 1
+    export DISPLAY=$display
+    startWineServer
+    trap 'endSession; stopWineServer' EXIT
+    command=("$wineProgram" "$program")
+    secondsToEnd=15
+fi
+
+startSimulator "$work/sim" "$work/simErr" --stall-after 3 --quiet || fail "the simulator did not start"
+startProgram "${command[@]}"
+findWindow "Poseling JD" 60 || fail "no window titled Poseling JD"
+output() { tr -d '\r' <"$work/out" | sed '1,/^Enjoy :)\.$/d'; }
+refused='Disconnected from EZ-Builder: it takes no more commands. Press C to reconnect.'
+saidRefused() { output | grep -q -x -F "$refused"; }
+waitUntil 600 saidRefused || fail "the connection was not given up within a minute"
+
+# Once, after the connection line, and nothing else.
+expected="Connected to the EZ-Builder."$'\n'"$refused"
+[ "$(output)" = "$expected" ] || fail "unexpected output: $(output)"
+
+focusWindow 0.2
+start=$(date +%s%N)
+xdotool key --window "$window" Escape
+windowGone() { ! xdotool search --name '^Poseling JD$' >/dev/null 2>&1; }
+waitUntil 10 windowGone || fail "the window still shows a second after Esc"
+echo "Window gone $((($(date +%s%N) - start) / 1000000)) ms after Esc."
+waitUntil $((secondsToEnd * 10)) programEnded || fail "still running $secondsToEnd s after Esc"
+exitCode=0
+wait "$pid" || exitCode=$?
+pid=
+[ "$exitCode" -eq 0 ] || fail "exit code $exitCode after Esc"
+[ "$(output)" = "$expected" ] || fail "printed more: $(output)"
+echo "PASS"
