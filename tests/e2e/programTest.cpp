@@ -48,6 +48,8 @@ std::string helpText;
 std::string connectedLine;
 std::string reconnectedLine;
 std::string notConnectedLine;
+std::string connectionClosedLine;
+std::string notScriptServerLine;
 const std::string readAllCommand = readAllText(false);
 const std::string readAllErrorLabel = readAllText(true);
 
@@ -61,6 +63,10 @@ void programTest::SetUp()
     connectedLine = consoleText("Connected to the EZ-Builder.\n");
     reconnectedLine = consoleText("Connected to EZ-Builder.\n");
     notConnectedLine = consoleText("Not Connected to EZ-Builder.   Error Code: -1\n");
+    connectionClosedLine =
+        consoleText("Disconnected from EZ-Builder: the connection was closed. Press C to reconnect.\n");
+    notScriptServerLine =
+        consoleText("The server on 127.0.0.1:8080 does not answer like EZ-Builder's script server.\n");
     char pattern[] = "/tmp/poselingE2e.XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     workDir = pattern;

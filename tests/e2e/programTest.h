@@ -22,6 +22,8 @@ extern std::string helpText;  // the 19 lines of the start, with their blank lin
 extern std::string connectedLine;
 extern std::string reconnectedLine;
 extern std::string notConnectedLine;
+extern std::string connectionClosedLine;     // the server ended the connection
+extern std::string notScriptServerLine;      // the server on the port answers like no script server
 extern const std::string readAllCommand;     // the 24 GetServo terms
 extern const std::string readAllErrorLabel;  // printed before an error answer to it
 

@@ -1,6 +1,7 @@
 // The program as the robot's remote panel: the figure follows the servos
-// that the simulator moves, an error answer stops the reads until C, and C
-// connects anew to a restarted server.
+// that the simulator moves, an error answer stops the reads until C, a
+// server that ends the connection is said once and C connects anew to it
+// restarted, and a web server on the port is named as no script server.
 #include <chrono>
 #include <set>
 #include <thread>
@@ -129,32 +130,40 @@ TEST_F(robotTest, anErrorAnswerIsPrintedStopsTheReadsAndCBringsThemBack)
     EXPECT_TRUE(endsWithExitCode0());
 }
 
-TEST_F(robotTest, cConnectsAnewAfterTheServerWasRestarted)
+TEST_F(robotTest, aServerThatGoesIsSaidOnceAndCConnectsAnewWhenItIsBack)
 {
     startServer({"--positions", poseA});
     startProgram();
     ASSERT_TRUE(firstFrameIs(robotIn(poseA)));
     clickEmptySpot();
 
-    // The server goes and comes back with the robot in another pose. The
-    // old connection brings no answers, silently, and the figure stays.
+    // The server goes: the program says so once, sends nothing more, and
+    // the figure stays as it was. The server comes back with the robot in
+    // another pose; the program does not reconnect by itself.
     stopServer();
+    const std::string closed = helpText + connectedLine + connectionClosedLine;
+    EXPECT_TRUE(eventually([&] { return output() == closed; })) << output();
+    const std::size_t linesBefore = settledLineCount();
     startServer({"--positions", poseB});
     EXPECT_TRUE(keepsShowing(robotIn(poseA), 0.4));
-    EXPECT_EQ(output(), helpText + connectedLine);
+    EXPECT_EQ(output(), closed);
+    EXPECT_EQ(linesSent().size(), linesBefore);
     EXPECT_EQ(connectionsAccepted(), 1);
 
     // C connects anew, and the figure follows the robot again.
     typeKey("c");
     EXPECT_TRUE(showsFrame(robotIn(poseB)));
-    EXPECT_TRUE(eventually([&] { return output() == helpText + connectedLine + reconnectedLine; })) << output();
+    EXPECT_TRUE(eventually([&] { return output() == closed + reconnectedLine; })) << output();
     EXPECT_EQ(connectionsAccepted(), 2);
+    EXPECT_TRUE(eventually([&] { return linesSent().size() > linesBefore + 2; })) << "the reads did not resume";
 
     // C with no server: the failure line, and the figure stays.
     stopServer();
+    EXPECT_TRUE(eventually([&] { return output() == closed + reconnectedLine + connectionClosedLine; })) << output();
     typeKey("C");
-    EXPECT_TRUE(eventually([&] { return output() == helpText + connectedLine + reconnectedLine + notConnectedLine; }))
-        << output();
+    EXPECT_TRUE(eventually([&] {
+        return output() == closed + reconnectedLine + connectionClosedLine + notConnectedLine;
+    })) << output();
     EXPECT_TRUE(keepsShowing(robotIn(poseB), 0.2));
 
     typeKey("q");
@@ -162,6 +171,30 @@ TEST_F(robotTest, cConnectsAnewAfterTheServerWasRestarted)
     for (const std::string& line : linesSent())
         EXPECT_EQ(line, readAllCommand);
     EXPECT_TRUE(sentWholeLines());
+}
+
+// A web server on the port answers the read-all line with a status line and
+// closes: the program names it once, reads no more, and the figure stays
+// stand-alone; C tries again and names it again.
+TEST_F(robotTest, aWebServerOnThePortIsNamedAsNoScriptServer)
+{
+    startServer({"--http"});
+    startProgram();
+    const std::string named = helpText + connectedLine + notScriptServerLine;
+    EXPECT_TRUE(eventually([&] { return output() == named; })) << output();
+    ASSERT_TRUE(firstFrameIs({}));
+    EXPECT_EQ(answersGiven().front().line, "HTTP/1.0 400 Bad Request");
+    EXPECT_EQ(settledLineCount(0.3), 1u);
+
+    clickEmptySpot();
+    typeKey("c");
+    EXPECT_TRUE(eventually([&] { return output() == named + reconnectedLine + notScriptServerLine; })) << output();
+    EXPECT_EQ(settledLineCount(0.3), 2u);
+    for (const std::string& line : linesSent())
+        EXPECT_EQ(line, readAllCommand);
+
+    typeKey("Escape");
+    EXPECT_TRUE(endsWithExitCode0());
 }
 
 }  // namespace
