@@ -222,6 +222,8 @@ END {
         n++
         idleRatios = idleRatios " " cpu[r, "idle"] / cpu[r, "bare"]
         linkedRatios = linkedRatios " " cpu[r, "linked"] / cpu[r, "bare"]
+        idleToOnce = idleToOnce " " cpu[r, "idle"] / cpu[r, "once"]
+        linkedToOnce = linkedToOnce " " cpu[r, "linked"] / cpu[r, "once"]
         xvfbRatios = xvfbRatios " " xv[r, "idle"] / xv[r, "bare"]
         fpsRatios = fpsRatios " " fps[r, "moving"] / fps[r, "bare"]
         peakRatios = peakRatios " " peak[r, "idle"] / peak[r, "bare"]
@@ -230,14 +232,19 @@ END {
     printf "\nWhole program (medians over %d round(s); ratios taken within each round)\n", n
     printf "  bare loop: CPU %.2f %% of one core, X server %.2f %%, %.1f passes per second\n",
         median(all["bare", "cpu"]), median(all["bare", "xv"]), median(all["bare", "fps"])
-    printf "  the key wait alone (bare loop, image shown once): CPU %.2f %%, %.3f x the bare loop (reference)\n",
+    printf "  the key wait alone (bare loop, image shown once): CPU %.2f %%, %.3f x the bare loop (the floor below)\n",
         median(all["once", "cpu"]), median(onceRatios)
-    printf "  CPU time, idle program         %6.2f %% of one core\n", median(all["idle", "cpu"])
-    r = median(idleRatios)
-    printf "    ratio to the bare loop %.3f x, target at most 0.35 x: %s\n", r, verdict(r <= 0.35)
-    printf "  CPU time, linked, still robot  %6.2f %% of one core\n", median(all["linked", "cpu"])
-    r = median(linkedRatios)
-    printf "    ratio to the bare loop %.3f x, target at most 0.45 x: %s\n", r, verdict(r <= 0.45)
+    # The CPU targets stand against the key wait alone, which every loop
+    # with this wait pays and which grows with the load of the machine; against
+    # the bare loop the same program reads differently on every machine.
+    printf "  CPU time, idle program         %6.2f %% of one core (%.3f x the bare loop)\n",
+        median(all["idle", "cpu"]), median(idleRatios)
+    r = median(idleToOnce)
+    printf "    ratio to the key wait alone %.3f x, target at most 1.35 x: %s\n", r, verdict(r <= 1.35)
+    printf "  CPU time, linked, still robot  %6.2f %% of one core (%.3f x the bare loop)\n",
+        median(all["linked", "cpu"]), median(linkedRatios)
+    r = median(linkedToOnce)
+    printf "    ratio to the key wait alone %.3f x, target at most 1.6 x: %s\n", r, verdict(r <= 1.6)
     printf "  X server CPU, idle program     %6.2f %% of one core (linked %.2f %%, moving %.2f %%)\n",
         median(all["idle", "xv"]), median(all["linked", "xv"]), median(all["moving", "xv"])
     r = median(xvfbRatios)
