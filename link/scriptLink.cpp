@@ -42,7 +42,7 @@ int attemptConnection()
     receiveWaitLimited = scriptSocket != noSocket && limitReceiveWait(scriptSocket, answerWaitMilliseconds);
     fillLoopbackAddress(serverAddress, scriptServerPort);
     resetLineFraming();
-    const int result = connectSocket(scriptSocket, serverAddress);
+    const int result = connectSocket(scriptSocket, serverAddress, answerWaitMilliseconds);
     if (result == 0)
         allowSendsWithoutWaiting(scriptSocket);
     return result;

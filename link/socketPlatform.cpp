@@ -38,6 +38,17 @@ long sendBytes(socketHandle socket, const char* bytes, std::size_t count)
     return n == SOCKET_ERROR ? -1 : n;
 }
 
+static void setBlocking(socketHandle socket, bool blocking)
+{
+    u_long nonBlocking = blocking ? 0 : 1;
+    ioctlsocket(socket, FIONBIO, &nonBlocking);
+}
+
+static bool connectInProgress()
+{
+    return WSAGetLastError() == WSAEWOULDBLOCK;
+}
+
 void allowSendsWithoutWaiting(socketHandle socket)
 {
     u_long on = 1;
@@ -99,6 +110,7 @@ static void suppressBrokenPipeSignal(socketHandle) {}
 
 #else  // POSIX
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -135,6 +147,18 @@ long sendBytes(socketHandle socket, const char* bytes, std::size_t count)
 }
 
 void allowSendsWithoutWaiting(socketHandle) {}  // MSG_DONTWAIT, call by call
+
+static void setBlocking(socketHandle socket, bool blocking)
+{
+    const int flags = fcntl(socket, F_GETFL, 0);
+    if (flags != -1)
+        fcntl(socket, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK);
+}
+
+static bool connectInProgress()
+{
+    return errno == EINPROGRESS;
+}
 
 // A failed call's result: socketWouldWait when it would have had to wait,
 // told apart from a broken connection.
@@ -260,10 +284,25 @@ void limitSocketBuffers(socketHandle socket, int sendBytes, int receiveBytes)
         setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBytes), sizeof receiveBytes);
 }
 
-int connectSocket(socketHandle socket, const sockaddr_in& address)
+// The error that a connect which did not end at once ended with: 0 when it
+// connected.
+static int socketError(socketHandle socket)
+{
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0)
+        return -1;
+    return error;
+}
+
+int connectSocket(socketHandle socket, const sockaddr_in& address, int milliseconds)
 {
     static_assert(sizeof(sockaddr_in) == 16, "an IPv4 socket address is 16 bytes");
-    const int result = connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    setBlocking(socket, false);
+    int result = connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    if (result != 0 && connectInProgress())
+        result = waitWritable(socket, milliseconds) == 1 && socketError(socket) == 0 ? 0 : -1;
+    setBlocking(socket, true);
     return result == 0 ? 0 : -1;
 }
 

@@ -26,8 +26,11 @@ void stopSocketLibrary();
 socketHandle openStreamSocket();
 // Family AF_INET, the given port, host 127.0.0.1, every other byte zero.
 void fillLoopbackAddress(sockaddr_in& address, int port);
-// connect with the 16-byte IPv4 address: 0 when connected, -1 on any failure.
-int connectSocket(socketHandle socket, const sockaddr_in& address);
+// connect with the 16-byte IPv4 address, waiting at most milliseconds: 0 when
+// connected, -1 on any failure or when the time ran out (a server whose
+// queue of connections to accept is full drops the attempt, and a plain
+// connect would then try again for minutes). The socket blocks afterwards.
+int connectSocket(socketHandle socket, const sockaddr_in& address, int milliseconds);
 void closeSocket(socketHandle socket);
 
 // What a send or receive call gives instead of a count when it would have

@@ -15,6 +15,7 @@
 #include "figure/jointTables.h"
 #include "link/scriptLink.h"
 #include "link/servoLink.h"
+#include "link/socketHeaders.h"
 #include "tests/hostile/hostileServer.h"
 #include "tests/link/printedOutput.h"
 
@@ -236,3 +237,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<hostileCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
+
+// A server that accepts no connection: once its queue of connections to
+// accept is full, the system drops further attempts, and a plain connect
+// would try again for minutes. C (and the start-up) give up within the wait.
+TEST(FullAcceptQueue, ConnectGivesUpWithinTheAnswerWait)
+{
+    startSocketLibrary();
+    const socketHandle listener = listenLoopback(scriptServerPort);
+    ASSERT_NE(listener, noSocket);
+    sockaddr_in address;
+    fillLoopbackAddress(address, scriptServerPort);
+    std::vector<socketHandle> queued;
+    bool full = false;
+    while (!full && queued.size() < 64) {
+        queued.push_back(openStreamSocket());
+        full = connectSocket(queued.back(), address, 200) != 0;
+    }
+    ASSERT_TRUE(full) << "the queue took " << queued.size() << " connections";
+
+    linkUp = true;
+    const callResult reconnect = timedCall(reconnectLink);
+    EXPECT_EQ(reconnect.printed, "Not Connected to EZ-Builder.   Error Code: -1\n");
+    EXPECT_LT(reconnect.took, callBound);
+    EXPECT_FALSE(linkUp);
+
+    closeLink();
+    for (const socketHandle s : queued)
+        closeSocket(s);
+    closeSocket(listener);
+    stopSocketLibrary();
+}

@@ -71,7 +71,7 @@ expected="Connected to the EZ-Builder."$'\n'"$refused"
 
 focusWindow 0.2
 start=$(date +%s%N)
-xdotool key --window "$window" Escape
+xdotool key Escape  # XTest: GTK takes no sent key events
 windowGone() { ! xdotool search --name '^Poseling JD$' >/dev/null 2>&1; }
 waitUntil 10 windowGone || fail "the window still shows a second after Esc"
 echo "Window gone $((($(date +%s%N) - start) / 1000000)) ms after Esc."

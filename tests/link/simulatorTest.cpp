@@ -126,7 +126,7 @@ void expectLineAnswers(socketHandle client)
 {
     sockaddr_in address{};
     fillLoopbackAddress(address, scriptServerPort);
-    ASSERT_EQ(connectSocket(client, address), 0);
+    ASSERT_EQ(connectSocket(client, address, 2000), 0);
     for (const lineAnswer& e : lineAnswers) {
         const std::string line = std::string(e.line) + "\r\n";
         ASSERT_EQ(sendBytes(client, line.data(), line.size()), static_cast<long>(line.size()));
