@@ -8,7 +8,9 @@ source tools/setup.sh test
 
 # OpenCV for Windows and for GTK 3, which the Windows and GTK builds of the
 # program use: built once (about ten minutes each on two cores), then taken
-# from a cache outside the clone. Before anything that is timed.
+# from a cache outside the clone. Before anything that is timed. Its stages
+# and the build's percentage go to standard error (silent when cached); only
+# the prefix, on standard output, is dropped.
 tools/opencv/build.sh windows >/dev/null
 tools/opencv/build.sh gtk >/dev/null
 
