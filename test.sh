@@ -24,7 +24,12 @@ stage() {
     echo "=== $name"
     "$@" || failed+=("$name")
 }
-suite() { (cd "$buildDir" && ctest --output-on-failure -j "$(nproc)"); }
+suite() {
+    (cd "$buildDir" && ctest --output-on-failure -j "$(nproc)") || {
+        echo "The suite's full log: $buildDir/Testing/Temporary/LastTest.log"
+        return 1
+    }
+}
 stage tests suite
 stage sanitizers tools/robustness/sanitizerRun.sh
 stage fuzzing tools/robustness/fuzzRun.sh 60
