@@ -15,14 +15,15 @@ tools/opencv/build.sh windows >/dev/null
 tools/opencv/build.sh gtk >/dev/null
 
 # Each stage runs even when an earlier one failed, so that one run shows
-# every failure.
+# every failure. A stage silent for 30 s (a test that builds for minutes
+# shows nothing until it ends) gets a line that it is still running.
 stages=0 failed=()
 stage() {
     local name=$1
     shift
     stages=$((stages + 1))
     echo "=== $name"
-    "$@" || failed+=("$name")
+    withHeartbeat "$name" "$@" || failed+=("$name")
 }
 suite() {
     (cd "$buildDir" && ctest --output-on-failure -j "$(nproc)") || {

@@ -117,3 +117,45 @@ runStage() {
     fi
     echo "$title: done in $took"
 }
+
+# heartbeat TITLE SEEN STARTED PARENT: a line whenever the output copied to
+# the file SEEN has not grown for POSELING_PROGRESS_SECONDS, until the caller
+# (process PARENT) ends it or is gone.
+heartbeat() {
+    local title=$1 seen=$2 started=$3 parent=$4 size lastSize=0 lastChange=$SECONDS
+    trap - EXIT
+    while kill -0 "$parent" 2>/dev/null; do
+        sleep 1
+        size=$(stat -c %s "$seen" 2>/dev/null || echo 0)
+        if [ "$size" != "$lastSize" ]; then
+            lastSize=$size lastChange=$SECONDS
+        elif [ $((SECONDS - lastChange)) -ge "$progressSeconds" ]; then
+            echo "$title: still running, $(durationText $((SECONDS - started))) so far"
+            lastChange=$SECONDS
+        fi
+    done
+}
+
+# withHeartbeat TITLE COMMAND...: runs COMMAND with its output (standard
+# error joined to standard output) shown as it comes, and a line of its own
+# whenever COMMAND has been silent for POSELING_PROGRESS_SECONDS: a test
+# that builds for minutes prints nothing until it ends. Returns COMMAND's
+# exit code.
+withHeartbeat() {
+    local title=$1 started=$SECONDS caller=$BASHPID status=0 seen watcher
+    shift
+    seen=$(mktemp)
+    heartbeat "$title" "$seen" "$started" "$caller" &
+    watcher=$!
+    # The command's own exit code, not tee's, whatever pipefail and errexit
+    # are.
+    local errexit=0
+    case $- in *e*) errexit=1 && set +e ;; esac
+    "$@" 2>&1 | tee "$seen"
+    status=${PIPESTATUS[0]}
+    [ $errexit = 0 ] || set -e
+    kill -KILL "$watcher" 2>/dev/null || true
+    wait "$watcher" 2>/dev/null || true
+    rm -f "$seen"
+    return "$status"
+}

@@ -4,7 +4,8 @@
 # make, ninja and apt), and what a stage prints around a command that writes
 # such a log: its name, a line now and then with the percentage, the end;
 # nothing for a build with nothing to do; the log's path and end when it
-# fails; on a terminal, one line rewritten in place.
+# fails; on a terminal, one line rewritten in place. And the line that a
+# command silent for a while (a stage of test.sh) still runs.
 # Usage: progressTest.sh REPOSITORY
 set -euo pipefail
 repo=$1
@@ -77,6 +78,32 @@ stage brokenBuild || status=$?
 head -n 1 "$work/out" | grep -q -x -E "Building it: failed after [0-9]+ s \(exit code 3\)\. Its log is $work/log; it ends with:" ||
     fail "failure line: $(head -n 1 "$work/out")"
 [ "$(tail -n +2 "$work/out")" = "$(seq 11 50 | sed 's/^/line /')" ] || fail "not the log's last 40 lines: $(cat "$work/out")"
+
+# A command that is silent for a while gets lines that it still runs; one
+# that keeps talking gets none; the exit code is the command's.
+quietFor() {
+    echo "starting"
+    sleep "$1"
+    echo "ending"
+    return 5
+}
+talking() {
+    local i
+    for i in $(seq 1 20); do
+        echo "line $i"
+        sleep 0.2
+    done
+}
+status=0
+withHeartbeat "Testing it" quietFor 3.5 >"$work/out" || status=$?
+[ $status -eq 5 ] || fail "withHeartbeat returned $status, not its command's 5"
+grep -q -x -E 'Testing it: still running, [0-9]+ s so far' "$work/out" || fail "no line while silent: $(cat "$work/out")"
+{ [ "$(head -n 1 "$work/out")" = starting ] && [ "$(tail -n 1 "$work/out")" = ending ]; } ||
+    fail "the command's own output not shown as it came: $(cat "$work/out")"
+progressSeconds=2
+withHeartbeat "Testing it" talking >"$work/out" || fail "withHeartbeat failed a command that succeeded"
+[ "$(cat "$work/out")" = "$(seq 1 20 | sed 's/^/line /')" ] || fail "lines beside a talking command: $(cat "$work/out")"
+progressSeconds=1
 
 # On a terminal (script gives the stage one): the line is rewritten with a
 # carriage return, and what stays on screen is the end.
