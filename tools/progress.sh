@@ -65,12 +65,18 @@ stageHasWork() {
 # stage runs, until its caller (process PARENT) ends it or is gone.
 stageWatch() {
     local title=$1 kind=$2 log=$3 started=$4 onTerminal=$5 parent=$6
-    local announced=1 lastReport=$SECONDS detail
+    local announced=1 lastReport=$SECONDS detail suffix shown columns first=1
     # Runs in the background: the caller's clean-up on exit is not its own.
     trap - EXIT
+    # A line longer than the terminal would wrap, and the carriage return
+    # would rewrite only its last part: the title is shortened to fit.
+    columns=$(tput cols 2>/dev/null || true)
+    [[ $columns =~ ^[0-9]+$ ]] && [ "$columns" -ge 40 ] || columns=80
     [ "$kind" != build ] || announced=0
     while kill -0 "$parent" 2>/dev/null; do
-        sleep 1
+        # On a terminal the stage shows at once; then once a second.
+        [ $first = 1 ] || sleep 1
+        first=0
         if [ $announced = 0 ]; then
             stageHasWork "$kind" "$log" || continue
             announced=1 lastReport=$SECONDS
@@ -78,7 +84,12 @@ stageWatch() {
         fi
         detail=$(stageDetail "$kind" "$log")
         if [ "$onTerminal" = 1 ]; then
-            printf '\r%s: %s%s so far\033[K' "$title" "${detail:+$detail, }" "$(durationText $((SECONDS - started)))"
+            suffix=": ${detail:+$detail, }$(durationText $((SECONDS - started))) so far"
+            shown=$title
+            if [ $((${#shown} + ${#suffix})) -ge "$columns" ]; then
+                shown="${shown:0:$((columns - ${#suffix} - 4))}..."
+            fi
+            printf '\r%s%s\033[K' "$shown" "$suffix"
         elif [ $((SECONDS - lastReport)) -ge "$progressSeconds" ]; then
             echo "$title: ${detail:+$detail, }$(durationText $((SECONDS - started))) so far"
             lastReport=$SECONDS
@@ -95,9 +106,7 @@ runStage() {
     local title=$1 kind=$2 log=$3 started=$SECONDS status=0 onTerminal=0 caller=$BASHPID watcher
     shift 3
     [ ! -t 1 ] || onTerminal=1
-    if [ "$kind" != build ]; then
-        if [ $onTerminal = 1 ]; then printf '%s' "$title"; else echo "$title"; fi
-    fi
+    [ "$kind" = build ] || [ $onTerminal = 1 ] || echo "$title"
     stageWatch "$title" "$kind" "$log" "$started" "$onTerminal" "$caller" &
     watcher=$!
     "$@" >>"$log" 2>&1 || status=$?

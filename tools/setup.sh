@@ -134,7 +134,7 @@ configureAndBuild() {
     fi
     # A run builds just the program and the simulator, whatever else the
     # folder is configured for. A build with nothing to do says nothing.
-    local title="Building Poseling JD, the simulator, the tests and the benchmarks"
+    local title="Building everything (tests and benchmarks too)"
     if [ "$setupMode" = run ]; then
         targets=(--target poselingJD scriptServerSim)
         title="Building Poseling JD and the simulator"

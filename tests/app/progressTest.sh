@@ -114,6 +114,14 @@ if command -v script >/dev/null 2>&1; then
     [ "$(tr -d '\r' <"$work/out" | grep -c .)" -eq 1 ] || fail "more than one line on the terminal: $(cat -A "$work/out")"
     tr '\r' '\n' <"$work/out" | sed 's/\x1b\[K//g' | grep . | tail -n 1 | grep -q -x -E 'Configuring it: done in [0-9]+ s' ||
         fail "the terminal does not end with the stage done: $(cat -A "$work/out")"
+    # A title too long for the terminal is shortened, so that the line
+    # never wraps (a carriage return would rewrite only its last part).
+    long="Configuring $(printf 'a very long title %.0s' 1 2 3 4 5)"
+    COLUMNS=60 script -q -e -c "bash -c 'source \"$repo/tools/progress.sh\"; runStage \"$long\" other \"$work/log\" sleep 2.5'" \
+        /dev/null >"$work/out" 2>&1 || fail "the stage with a long title failed on a terminal"
+    tr '\r' '\n' <"$work/out" | sed 's/\x1b\[K//g' | grep 'so far' >"$work/shown" || fail "no progress shown: $(cat -A "$work/out")"
+    awk 'length($0) >= 60 || !/^Configuring a very.*\.\.\.: [0-9]+ s so far$/' "$work/shown" | grep . &&
+        fail "a line as wide as the terminal, or not shortened: $(cat "$work/shown")"
     script -q -e -c "bash -c 'source \"$repo/tools/progress.sh\"; : >\"$work/log\"; runStage \"Building it\" build \"$work/log\" echo \"[100%] Built target x\"'" \
         /dev/null >"$work/out" 2>&1 || fail "a build with nothing to do failed on a terminal"
     [ ! -s "$work/out" ] || fail "a build with nothing to do wrote to the terminal: $(cat -A "$work/out")"

@@ -159,7 +159,7 @@ grep -q '^npm' "$calls" && fail "the linter was installed again: $(cat "$calls")
 
 # A stage that fails: its log's path and end, and the set-up stops there.
 setupFails test "$aptAndCmake" PACKAGES_INSTALLED=1 FAIL_BUILD=1
-hasLine "^Building Poseling JD, the simulator, the tests and the benchmarks: failed after [0-9]+ (s|min) \(exit code 2\)\. Its log is $build/setupLogs/build\.log; it ends with:\$"
+hasLine "^Building everything \(tests and benchmarks too\): failed after [0-9]+ (s|min) \(exit code 2\)\. Its log is $build/setupLogs/build\.log; it ends with:\$"
 hasLine "^main\.cpp:1:1: error: the stand-in build broke\$"
 
 # Run mode in a folder configured for the tests: no new configuration, just
