@@ -8,21 +8,29 @@ source tools/setup.sh test
 
 # OpenCV for Windows and for GTK 3, which the Windows and GTK builds of the
 # program use: built once (about ten minutes each on two cores), then taken
-# from a cache outside the clone. Before anything that is timed.
+# from a cache outside the clone. Before anything that is timed. Its stages
+# and the build's percentage go to standard error (silent when cached); only
+# the prefix, on standard output, is dropped.
 tools/opencv/build.sh windows >/dev/null
 tools/opencv/build.sh gtk >/dev/null
 
 # Each stage runs even when an earlier one failed, so that one run shows
-# every failure.
+# every failure. A stage silent for 30 s (a test that builds for minutes
+# shows nothing until it ends) gets a line that it is still running.
 stages=0 failed=()
 stage() {
     local name=$1
     shift
     stages=$((stages + 1))
     echo "=== $name"
-    "$@" || failed+=("$name")
+    withHeartbeat "$name" "$@" || failed+=("$name")
 }
-suite() { (cd "$buildDir" && ctest --output-on-failure -j "$(nproc)"); }
+suite() {
+    (cd "$buildDir" && ctest --output-on-failure -j "$(nproc)") || {
+        echo "The suite's full log: $buildDir/Testing/Temporary/LastTest.log"
+        return 1
+    }
+}
 stage tests suite
 stage sanitizers tools/robustness/sanitizerRun.sh
 stage fuzzing tools/robustness/fuzzRun.sh 60

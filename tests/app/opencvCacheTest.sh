@@ -25,6 +25,7 @@ mkdir -p "$cache/source"
 for clone in "$work/first clone" "$work/second/clone"; do
     mkdir -p "$clone/tools/opencv" "$clone/cmake"
     cp "$repo/tools/opencv/build.sh" "$clone/tools/opencv/"
+    cp "$repo/tools/progress.sh" "$clone/tools/"
     cp "$repo/cmake/mingw-w64-x86_64.cmake" "$clone/cmake/"
 done
 

@@ -8,7 +8,9 @@
 #   build.sh gtk       this Linux machine with the GTK 3 window backend
 #
 # The install prefix is printed as the last line on standard output (all
-# progress goes to standard error), so a caller takes it with
+# progress goes to standard error: each stage's name, and its percentage and
+# minutes now and then, as tools/progress.sh tells them; on a failure, the
+# log's path and its end), so a caller takes it with
 #   prefix=$(tools/opencv/build.sh gtk)
 # and configures against it with -DOpenCV_DIR="$prefix/lib/cmake/opencv4"
 # (for windows: "$prefix/lib/cmake/opencv4" too, under the cross toolchain).
@@ -34,6 +36,8 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
+# shellcheck source=../progress.sh
+source "$root/tools/progress.sh"
 
 opencvVersion=4.6.0
 debianVersion=4.6.0+dfsg-12
@@ -162,10 +166,19 @@ fetchSource() {
             -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=
             -o APT::Sandbox::User=root
         )
-        apt-get "${aptOptions[@]}" -qq update >&2
-        (cd "$sourceDir" && apt-get "${aptOptions[@]}" -qq source --download-only "opencv=$debianVersion" >&2)
+        local log=$sourceDir/download.log
+        : >"$log"
+        runStage "opencv: reading the archive's source lists" other "$log" \
+            apt-get "${aptOptions[@]}" -q update >&2
+        (cd "$sourceDir" && runStage "opencv: downloading the source package" other "$log" \
+            apt-get "${aptOptions[@]}" -q source --download-only "opencv=$debianVersion") >&2
         [ -f "$sourceDir/$origTarball" ] || fail "apt did not download $origTarball"
     ) 8>"$cacheRoot/source.lock"
+}
+
+# The build and the install into the prefix, as one stage.
+buildAndInstall() {
+    cmake --build "$1" -j "$jobs" && cmake --install "$1"
 }
 
 buildOpenCv() {
@@ -174,22 +187,18 @@ buildOpenCv() {
     mkdir -p "$srcDir" "$buildDir"
     : >"$log"
     say "building OpenCV $opencvVersion for $target in $keyDir (log: $log)"
-    tar -xJf "$cacheRoot/source/$origTarball" -C "$srcDir" --strip-components=1
-    local started=$SECONDS
-    if ! cmake -S "$srcDir" -B "$buildDir" "${commonFlags[@]}" "${targetFlags[@]}" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" >>"$log" 2>&1; then
-        tail -n 40 "$log" >&2
-        fail "configure failed"
-    fi
+    local started=$SECONDS stage="opencv: $target:"
+    runStage "$stage unpacking the source" other "$log" \
+        tar -xJf "$cacheRoot/source/$origTarball" -C "$srcDir" --strip-components=1 >&2 ||
+        fail "unpacking failed"
+    runStage "$stage configuring" other "$log" \
+        cmake -S "$srcDir" -B "$buildDir" "${commonFlags[@]}" "${targetFlags[@]}" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" >&2 || fail "configure failed"
     # Configure goes on without a window backend when it finds none; its
     # summary names the one it chose.
     grep -q -E "^-- +GUI: +$guiBackend\$" "$log" ||
         fail "configure chose no $guiBackend window backend; see $log"
-    if ! cmake --build "$buildDir" -j "$jobs" >>"$log" 2>&1 ||
-        ! cmake --install "$buildDir" >>"$log" 2>&1; then
-        tail -n 40 "$log" >&2
-        fail "build failed"
-    fi
+    runStage "$stage building" build "$log" buildAndInstall "$buildDir" >&2 || fail "build failed"
     [ -n "$(find "$prefix" -name OpenCVConfig.cmake -print -quit)" ] ||
         fail "no OpenCVConfig.cmake in $prefix; see $log"
     rm -rf "$srcDir" "$buildDir"
@@ -200,7 +209,11 @@ buildOpenCv() {
 if [ ! -f "$keyDir/done" ]; then
     mkdir -p "$keyDir"
     exec 9>"$keyDir.lock"
-    flock 9
+    # Another caller building the same thing: its log tells how far it is.
+    if ! flock -n 9; then
+        say "another process builds $key; waiting for it"
+        runStage "opencv: $target: the other build" build "$keyDir/build.log" flock 9 >&2
+    fi
     if [ ! -f "$keyDir/done" ]; then
         fetchSource
         buildOpenCv

@@ -182,10 +182,15 @@ actions=(hoverSweep drag plusMinus drag selection grid drag hoverSweep reconnect
 
 focusWindow
 
-round=0
+# A line every 30 s, so that a long soak is never silent for long.
+round=0 nextReportMs=$((startMs + 30000))
 while [ "$(nowMs)" -lt "$endMs" ]; do
     "${actions[round % ${#actions[@]}]}"
     round=$((round + 1))
+    if [ "$(nowMs)" -ge "$nextReportMs" ]; then
+        echo "Soak: $(((nextReportMs - startMs) / 1000)) s of $seconds"
+        nextReportMs=$((nextReportMs + 30000))
+    fi
     kill -0 "$pid" 2>/dev/null || {
         wait "$pid"
         rc=$?
