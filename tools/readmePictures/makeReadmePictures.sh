@@ -9,16 +9,17 @@
 #                                    onto the left thigh, drags it and lets go,
 #                                    while the figure follows the simulator
 # Usage: tools/readmePictures/makeReadmePictures.sh [BUILD_DIR]   (default: build)
-# Needs the program and the simulator built, Xvfb, xdotool and ImageMagick
-# (import and convert). The simulator listens on port 8080: as root the script runs in a
+# Needs the program, the simulator and windowRecorder built, Xvfb, xdotool and
+# ImageMagick (import and convert). The simulator listens on port 8080: as root the script runs in a
 # network namespace of its own, so that no other server on 8080 is reached.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 buildDir=$(cd "${1:-$root/build}" && pwd)
 program=$buildDir/app/poselingJD
 simulator=$buildDir/tools/scriptServerSim/scriptServerSim
+recorder=$buildDir/tools/windowRecorder/windowRecorder
 images=$root/docs/images
-for f in "$program" "$simulator"; do
+for f in "$program" "$simulator" "$recorder"; do
     [ -x "$f" ] || { echo "Not built: $f"; exit 1; }
 done
 
@@ -78,31 +79,14 @@ import -window "$window" "png:$images/followingRobot.png"
 quitProgram 10 Escape
 
 # The animation, from a fresh start, so that the red label is D0's until the
-# pointer comes onto the thigh. Xvfb draws no pointer into what import takes,
-# so each frame is stored with where the pointer was and whether the button
-# was down, and the pointer is drawn in afterwards.
+# pointer comes onto the thigh; windowRecorder takes the window ten times a
+# second, with the pointer drawn in.
 startShown
 grep -q '^Connected to the EZ-Builder\.$' "$work/out" || { echo "Not connected to the simulator"; exit 1; }
 xdotool mousemove --window "$window" 470 350
 sleep 0.5
-read -r windowX windowY < <(xdotool getwindowgeometry --shell "$window" | sed -n 's/^[XY]=//p' | paste -sd ' ')
 frames=$work/frames
 mkdir "$frames"
-echo 0 >"$work/button"
-
-# recordFrames: takes the window about seven times a second until
-# $work/stop appears; frames/list gets one line a frame: its number, the time
-# it was taken (microseconds), the pointer in the window and the button.
-recordFrames() {
-    local n=0 x y
-    while [ ! -e "$work/stop" ]; do
-        n=$((n + 1))
-        eval "$(xdotool getmouselocation --shell)"
-        x=$((X - windowX)) y=$((Y - windowY))
-        import -window "$window" "miff:$frames/$n.miff"
-        echo "$n ${EPOCHREALTIME/./} $x $y $(cat "$work/button")" >>"$frames/list"
-    done
-}
 
 # glide FROM_X FROM_Y TO_X TO_Y: moves the pointer in 12 steps over 0.6 s,
 # in one xdotool call (a call each would take longer than the steps).
@@ -124,37 +108,29 @@ drag() {
     xdotool mousedown 1 sleep 0.3 "${steps[@]}" sleep 0.4 mouseup 1
 }
 
-recordFrames &
+"$recorder" "$window" "$frames" 100 "$work/stop" >"$work/recorder" &
 capturePid=$!
 trap 'endProcess capturePid; endSession' EXIT
+waitUntil 100 grep -q '^Recording$' "$work/recorder" || fail "windowRecorder took no first frame"
 sleep 1.2                  # following the simulator
 glide 470 350 205 245      # onto the left thigh: it turns red
 sleep 0.8
-echo 1 >"$work/button"
 drag                       # released: the position is sent
-echo 0 >"$work/button"
 sleep 0.6
 glide 285 245 470 350      # away: the figure follows the simulator again
 sleep 1.2
 touch "$work/stop"
-wait "$capturePid"
+wait "$capturePid" || fail "windowRecorder failed"
 capturePid=
 grep -q '^Servo(d16,' "$work/sim" || fail "The simulator received no Servo(d16,...) from the drag"
 quitProgram 10 Escape
 
-# Each frame with the pointer drawn in (filled yellow while the button is
-# down), shown until the next one was taken; the last one a while longer.
-arrow='polygon 0,0 0,17 4,13 7,20 10,19 7,12 12,12'
+# Each frame shown until the next one was taken, the last one a while longer.
 sequence=()
 previous=''
-while read -r n time x y button; do
-    fill=white
-    [ "$button" = 1 ] && fill='#ffd800'
-    convert "$frames/$n.miff" -fill "$fill" -stroke black -strokewidth 1 \
-        -draw "translate $x,$y $arrow" "$frames/$n.png"
+while read -r n time; do
     if [ -n "$previous" ]; then
-        read -r pn pt <<<"$previous"
-        sequence+=(-delay $(((time - pt + 5000) / 10000)) "$frames/$pn.png")
+        sequence+=(-delay $(((time - ${previous#* } + 5) / 10)) "$frames/${previous%% *}.png")
     fi
     previous="$n $time"
 done <"$frames/list"
