@@ -10,8 +10,9 @@
 #                                    while the figure follows the simulator
 # Usage: tools/readmePictures/makeReadmePictures.sh [BUILD_DIR]   (default: build)
 # Needs the program, the simulator and windowRecorder built, Xvfb, xdotool and
-# ImageMagick (import and convert). The simulator listens on port 8080: as root the script runs in a
-# network namespace of its own, so that no other server on 8080 is reached.
+# ImageMagick (import and convert). The simulator listens on port 8080: as
+# root the script runs in a network namespace of its own, so that no other
+# server on 8080 is reached.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 buildDir=$(cd "${1:-$root/build}" && pwd)
