@@ -4,12 +4,13 @@
 #       PREFIX/bin/poselingJD, PREFIX/bin/scriptServerSim,
 #       PREFIX/share/doc/poseling-jd/README.md and CHANGELOG.md
 #   cpack --config BUILD_DIR/CPackConfig.cmake -B DIR     (tools/debian/packageDeb.sh)
-#       DIR/poseling-jd_<version>_amd64.deb, installing into /usr
+#       DIR/poseling-jd_<version>_<architecture>.deb (amd64 on a PC),
+#       installing into /usr
 #
 # The package's Depends come from the shared libraries the two programs link
 # (dpkg-shlibdeps, in dpkg-dev), so they name the OpenCV library packages of
-# the distribution it is built on: a package built on Debian 12 installs on
-# Debian 12, one built on Ubuntu 22.04 on Ubuntu 22.04.
+# the distribution it is built on (libopencv-highgui406 on Debian 12,
+# libopencv-highgui4.5d on Ubuntu 22.04): it installs on that release.
 #
 #   include(${PROJECT_SOURCE_DIR}/cmake/packaging.cmake)
 include(GNUInstallDirs)
