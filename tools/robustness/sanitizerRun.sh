@@ -13,13 +13,14 @@
 # libraries and nothing built with the sanitizers: the Windows cross build
 # under wine (windows.*) and the program against OpenCV with GTK (gtk.*),
 # with the tests that run those programs (e2e.windows.*, e2e.gtk.*,
-# hostile.windows.*, hostile.gtk.*); the other window tests (app.*, e2e.qt.*,
-# hostile.qt.*, ...) run the program and the simulator built with the
-# sanitizers.
+# hostile.windows.*, hostile.gtk.*), and the Debian package (debian.*), which
+# holds the program that app.* starts; the other window tests (app.*,
+# e2e.qt.*, hostile.qt.*, ...) run the program and the simulator built with
+# the sanitizers.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 buildDir=${1:-$root/build-asan}
-skip=${SANITIZER_SKIP:-^(e2e\.|hostile\.)?(windows|gtk)\.}
+skip=${SANITIZER_SKIP:-^((e2e\.|hostile\.)?(windows|gtk)|debian)\.}
 jobs=$(nproc)
 
 # clang, whose UndefinedBehaviorSanitizer writes its reports to log_path as

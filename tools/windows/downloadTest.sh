@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Makes the Windows download (package.sh), unpacks it into a scratch folder
-# and starts poselingJD.exe from there under wine, on an X server of its own,
-# with nothing on the script port: the help text byte for byte, then the
-# status line, the window "Poseling JD" at 550 x 400, then Esc, and exit code
-# 0.
+# Unpacks the Windows download into a scratch folder and starts poselingJD.exe
+# from there under wine, on an X server of its own, with nothing on the
+# script port: the help text byte for byte, then the status line, the window
+# "Poseling JD" at 550 x 400, then Esc, and exit code 0. Before that, the zip's
+# name and its one folder carry the version, the folder holds the two
+# programs, README.txt and CHANGELOG.txt, and both texts name the version.
 #
-#   downloadTest.sh BUILD_DIR EXPECTED_HELP_TEXT
+#   downloadTest.sh BUILD_DIR EXPECTED_HELP_TEXT [ZIP]
 #
 # BUILD_DIR is the Windows build of tools/windows/testUnderWine.sh; the test
-# keeps a wine prefix of its own there (downloadWinePrefix/). Exit code 77 (a
-# skip) when wine, Xvfb or xdotool is missing, except under CI (CI set) or
-# with POSELING_REQUIRE_WINDOWS=1.
+# keeps a wine prefix of its own there (downloadWinePrefix/). Without ZIP,
+# the download is made from that build by package.sh, in the scratch folder;
+# tools/release.sh names the zip it made. Exit code 77 (a skip) when wine,
+# Xvfb or xdotool is missing, except under CI (CI set) or with
+# POSELING_REQUIRE_WINDOWS=1.
 set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -19,12 +22,16 @@ source "$here/wineEnv.sh"
 # shellcheck source=../xvfbSession.sh
 source "$here/../xvfbSession.sh"
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 BUILD_DIR EXPECTED_HELP_TEXT" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+    echo "usage: $0 BUILD_DIR EXPECTED_HELP_TEXT [ZIP]" >&2
     exit 2
 fi
 buildDir=$(cd "$1" && pwd) || exit 1
 expectedHelp=$2
+zip=
+if [ $# -eq 3 ]; then
+    zip=$(cd "$(dirname "$3")" && pwd)/$(basename "$3") || exit 1
+fi
 
 missing() {
     echo "$1"
@@ -52,12 +59,22 @@ fail() {
     exit 1
 }
 
-zip=$("$here/package.sh" "$buildDir" | tail -n 1) || fail "package.sh failed"
-(cd "$work" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
-folder=$work/poselingJD-windows-x64
-for file in poselingJD.exe scriptServerSim.exe README.txt; do
-    [ -f "$folder/$file" ] || fail "$file is not in the download"
-done
+version=$("$here/../projectVersion.sh") || fail "no version"
+name=poselingJD-$version-windows-x64
+if [ -z "$zip" ]; then
+    zip=$("$here/package.sh" "$buildDir" "$work" | tail -n 1) || fail "package.sh failed"
+fi
+[ "$(basename "$zip")" = "$name.zip" ] || fail "the zip is $(basename "$zip"), not $name.zip"
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
+[ "$(ls "$work/unpacked")" = "$name" ] || fail "the zip holds $(ls "$work/unpacked"), not the one folder $name"
+folder=$work/unpacked/$name
+files=$(cd "$folder" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
+[ "$files" = "./CHANGELOG.txt ./README.txt ./poselingJD.exe ./scriptServerSim.exe " ] ||
+    fail "the download holds $files"
+[ "$(head -n 1 "$folder/README.txt")" = "Poseling JD $version for Windows (64-bit)"$'\r' ] ||
+    fail "README.txt begins with $(head -n 1 "$folder/README.txt")"
+grep -q -F "## [$version] - " "$folder/CHANGELOG.txt" || fail "CHANGELOG.txt has no entry for $version"
 echo "Unpacked $zip"
 
 display=$DISPLAY

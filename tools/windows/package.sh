@@ -1,43 +1,62 @@
 #!/usr/bin/env bash
-# Makes the Windows download: a zip with poselingJD.exe, scriptServerSim.exe
-# (both single static programs) and a README.txt, from a Windows build made
-# by tools/windows/testUnderWine.sh build BUILD_DIR.
+# Makes the Windows download from a Windows build made by
+# tools/windows/testUnderWine.sh build BUILD_DIR:
 #
-#   package.sh BUILD_DIR [ZIP]
+#   package.sh [BUILD_DIR [DIR]]
 #
-# ZIP defaults to dist/poselingJD-windows-x64.zip in the repository. The zip
-# holds one folder, poselingJD-windows-x64, with the three files.
+# BUILD_DIR defaults to build/windows in the repository (the one ./test.sh
+# makes), DIR to dist/ in the repository. The zip,
+# DIR/poselingJD-<version>-windows-x64.zip, holds one folder of the same name
+# with poselingJD.exe and scriptServerSim.exe (both single static programs,
+# stripped), README.txt (its title names the version) and CHANGELOG.txt, the
+# two texts with Windows line ends. The version is the top CMakeLists.txt's
+# (tools/projectVersion.sh). The zip's path is the last line printed.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-if [ $# -lt 1 ] || [ $# -gt 2 ]; then
-    echo "usage: $0 BUILD_DIR [ZIP]" >&2
+if [ $# -gt 2 ]; then
+    echo "usage: $0 [BUILD_DIR [DIR]]" >&2
     exit 2
 fi
-crossBuild=$1/poseling
-zip=${2:-$root/dist/poselingJD-windows-x64.zip}
-name=poselingJD-windows-x64
+buildDir=${1:-$root/build/windows}
+distDir=${2:-$root/dist}
+version=$("$root/tools/projectVersion.sh")
+name=poselingJD-$version-windows-x64
 
+crossBuild=$buildDir/poseling
 programs=("$crossBuild/app/poselingJD.exe" "$crossBuild/tools/scriptServerSim/scriptServerSim.exe")
 for program in "${programs[@]}"; do
     [ -f "$program" ] || {
-        echo "No $program: build for Windows first (tools/windows/testUnderWine.sh build $1)." >&2
+        echo "No $program: build for Windows first (tools/windows/testUnderWine.sh build $buildDir)." >&2
         exit 1
     }
 done
 
-mkdir -p "$(dirname "$zip")"
-zip=$(cd "$(dirname "$zip")" && pwd)/$(basename "$zip")
+mkdir -p "$distDir"
+zip=$(cd "$distDir" && pwd)/$name.zip
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
 mkdir "$staging/$name"
 cp "${programs[@]}" "$staging/$name/"
 # The debug information stays in the build; the download is the programs.
 x86_64-w64-mingw32-strip "$staging/$name"/*.exe
-# Windows line ends, for Notepad of every age.
-sed 's/$/\r/' "$here/README.txt" >"$staging/$name/README.txt"
+
+# Windows line ends, for Notepad of every age. README.txt's first line, its
+# title, gets the version in place of @VERSION@, and the line of = under it
+# the title's new length.
+awk -v version="$version" '
+    NR == 1 && !sub(/@VERSION@/, version) { exit 1 }
+    NR == 1 { title = $0 }
+    NR == 2 && /^=+$/ { $0 = title; gsub(/./, "=") }
+    { printf "%s\r\n", $0 }
+' "$here/README.txt" >"$staging/$name/README.txt" || {
+    echo "The first line of $here/README.txt lacks @VERSION@." >&2
+    exit 1
+}
+sed 's/$/\r/' "$root/CHANGELOG.md" >"$staging/$name/CHANGELOG.txt"
+
 rm -f "$zip"
 (cd "$staging" && cmake -E tar cf "$zip" --format=zip "$name")
 echo "$zip"
