@@ -4,9 +4,9 @@
 # connection soon has. The simulator answers three lines, then reads nothing
 # more and keeps the connection open. Every frame still sends its read-all
 # line; once the buffers are full, the program gives that connection up,
-# says so once, and goes on as the stand-alone figure: Esc then quits it
-# within a second (the window is gone at once; under wine the process takes
-# a few seconds more to wind down).
+# says so once, and goes on as the stand-alone figure: Esc then closes its
+# window within a second, as it would stand-alone (under wine, which itself
+# takes about 2 s to take a window down, within 3 s) and the program ends.
 #
 #   programStalledServerTest.sh PROGRAM SIMULATOR [WINE_PREFIX]
 #
@@ -38,11 +38,11 @@ startSession
 fail() {
     echo "FAIL: $*"
     echo "--- program output after the help text:"
-    sed '1,/^Enjoy :)\.$/d' "$work/out" | cut -c 1-200 | head -n 20
+    tr -d '\r' <"$work/out" | sed '1,/^Enjoy :)\.$/d' | cut -c 1-200 | head -n 20
     exit 1
 }
 
-secondsToEnd=1
+secondsToEnd=1 tenthsToClose=10
 command=("$program")
 if [ -n "$winePrefix" ]; then
     # shellcheck source=../../tools/windows/wineEnv.sh
@@ -54,7 +54,9 @@ if [ -n "$winePrefix" ]; then
     startWineServer
     trap 'endSession; stopWineServer' EXIT
     command=("$wineProgram" "$program")
-    secondsToEnd=15
+    # Wine itself takes about 2 s to take a window down after the program
+    # destroyed it, stand-alone as well, and some more to end the process.
+    secondsToEnd=15 tenthsToClose=30
 fi
 
 startSimulator "$work/sim" "$work/simErr" --stall-after 3 --quiet || fail "the simulator did not start"
@@ -69,11 +71,12 @@ waitUntil 600 saidRefused || fail "the connection was not given up within a minu
 expected="Connected to the EZ-Builder."$'\n'"$refused"
 [ "$(output)" = "$expected" ] || fail "unexpected output: $(output)"
 
-focusWindow 0.2
+focusWindow 0.5
 start=$(date +%s%N)
 xdotool key Escape  # XTest: GTK takes no sent key events
-windowGone() { ! xdotool search --name '^Poseling JD$' >/dev/null 2>&1; }
-waitUntil 10 windowGone || fail "the window still shows a second after Esc"
+# Wine keeps a closed window's X window, unmapped, until the process ends.
+windowGone() { ! xdotool search --onlyvisible --name '^Poseling JD$' >/dev/null 2>&1; }
+waitUntil "$tenthsToClose" windowGone || fail "the window still shows $tenthsToClose tenths of a second after Esc"
 echo "Window gone $((($(date +%s%N) - start) / 1000000)) ms after Esc."
 waitUntil $((secondsToEnd * 10)) programEnded || fail "still running $secondsToEnd s after Esc"
 exitCode=0
