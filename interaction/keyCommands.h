@@ -10,8 +10,9 @@ constexpr int escapeKey = 27;
 // handleKey, or -1 for none. A key that stands for a character comes as that
 // character; the others come in each backend's own way:
 // - Qt on X11: by its X key symbol as it is (0xff63 for Insert, whose low
-//   byte would read as c). Qt reports no key with Ctrl alone held (it zooms
-//   with them), but one with Ctrl and Shift held as without Ctrl.
+//   byte would read as c). Qt reports nothing for a key with Ctrl alone held
+//   (OpenCV keeps those for its zoom), and a key with Ctrl and Shift held as
+//   without Ctrl.
 // - GTK: by its X key symbol, characters too, with the modifier state above
 //   bit 16: Shift, Caps Lock, Ctrl, Num Lock, the mouse buttons held and the
 //   keyboard layout group (Backspace with the left button held is

@@ -97,15 +97,17 @@ TEST(WaitCodes, Qt)
 }
 
 // GTK: characters and key symbols alike with the modifier state above bit
-// 16 (Shift 1, Caps Lock 2, Ctrl 4, Num Lock 0x10); Esc, Enter and Tab as
-// their control characters.
+// 16 (Shift 1, Caps Lock 2, Ctrl 4, Num Lock 0x10, the left button 0x100,
+// the second layout group 0x2000); Esc, Enter and Tab as their control
+// characters.
 TEST(WaitCodes, Gtk)
 {
     expectCommandsOf("gtk", highguiBackend::gtk);
 }
 
 // Win32: characters as typed (Ctrl with a letter gives its control
-// character), other keys as the Windows key number above bit 16.
+// character: Ctrl+H is Backspace's), other keys as the Windows key number
+// above bit 16.
 TEST(WaitCodes, Win32)
 {
     expectCommandsOf("win32", highguiBackend::win32);

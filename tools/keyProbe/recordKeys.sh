@@ -50,7 +50,7 @@ fi
 keys=(
     Escape q Q plus equal minus Return KP_Enter Tab BackSpace grave asciitilde f F u U d D c C
     KP_Add KP_Subtract shift+Tab shift+Return shift+BackSpace shift+Escape
-    ctrl+q ctrl+f ctrl+c ctrl+plus ctrl+Return ctrl+Tab
+    ctrl+q ctrl+f ctrl+c ctrl+plus ctrl+Return ctrl+Tab ctrl+h ctrl+i ctrl+m ctrl+bracketleft
     Insert Delete Home End Prior Next Left Right Up Down F1 F5 F12 Menu Select Mode_switch XF86Search XF86Launch3
     shift+Insert shift+Delete shift+F1 shift+Left ctrl+Insert ctrl+Delete ctrl+F1 ctrl+Left ctrl+Home
     Caps_Lock:q Caps_Lock:f Caps_Lock:Return Caps_Lock:Tab Caps_Lock:Insert Caps_Lock:F1 Caps_Lock:Escape
