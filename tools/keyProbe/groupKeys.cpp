@@ -4,9 +4,10 @@
 // since xdotool locks, for each key it types, the first group that carries
 // the key's symbol.
 //
-//   groupKeys GROUP KEYSYM...   (GROUP 1 for the second layout; each key is
-//                                pressed and let go on its unshifted level,
-//                                then the group locked before is locked again)
+//   groupKeys GROUP KEYSYM...   (GROUP 1 for the second layout; the key that
+//                                carries each symbol is pressed and let go,
+//                                without Shift, then the group locked before
+//                                is locked again)
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
