@@ -57,6 +57,7 @@ int main()
     cv::namedWindow(windowTitle, cv::WINDOW_AUTOSIZE | cv::WINDOW_GUI_NORMAL);
     cv::setMouseCallback(windowTitle, onMouse);
     connectLink();
+    const highguiBackend backend = highguiBackendOf(cv::getBuildInformation());
 
     // Frame loop.
     for (;;) {
@@ -77,7 +78,7 @@ int main()
                 break;
             cv::imshow(windowTitle, frameCanvas);
         }
-        const int key = keyFromWaitCode(cv::waitKeyEx(10));
+        const int key = keyFromWaitCode(cv::waitKeyEx(10), backend);
         if (handleKey(key) || windowClosed())
             break;
     }

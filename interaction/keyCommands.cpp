@@ -74,29 +74,10 @@ void moveSelection(int step)
     editActive = true;
 }
 
-}  // namespace
-
-int keyFromWaitCode(int code)
+// The command key that an X key symbol stands for, or -1.
+int keyOfSymbol(unsigned symbol)
 {
-    if (code == -1)
-        return -1;
-    // Win32: a key without a character, as its Windows key number above bit 16.
-    if ((code & 0xffff) == 0)
-        return -1;
-    // Above bit 16 GTK reports the modifier state; anything wider there is a
-    // longer X key symbol from Qt (XF86Search is 0x1008ff1b, not Esc) or has
-    // a mouse button held. With Ctrl held no key gives a command, as on Qt
-    // (which keeps Ctrl with a key for its zoom) and on Win32 (where Ctrl and
-    // a letter make a control character).
-    const unsigned modifiers = static_cast<unsigned>(code) >> 16;
-    constexpr unsigned gtkControl = 0x4;
-    // A character in the low byte.
-    if ((code & 0xff00) == 0)
-        return modifiers <= 0xff && (modifiers & gtkControl) != 0 ? -1 : code;
-    // An X key symbol: only those of command keys count.
-    if (modifiers > 0xff || (modifiers & gtkControl) != 0)
-        return -1;
-    switch (code & 0xffff) {
+    switch (symbol) {
         case 0xff08:  // BackSpace
             return '\b';
         case 0xff09:  // Tab
@@ -113,6 +94,41 @@ int keyFromWaitCode(int code)
         default:
             return -1;
     }
+}
+
+}  // namespace
+
+int keyFromWaitCode(int code, highguiBackend backend)
+{
+    if (code == -1)
+        return -1;
+    const auto bits = static_cast<unsigned>(code);
+    switch (backend) {
+        case highguiBackend::qt:
+            // Wider key symbols are other keys: XF86Search is 0x1008ff1b, not
+            // Esc, and 0x0100ff08 the character U+FF08, not Backspace.
+            return bits <= 0xff ? code : keyOfSymbol(bits);
+        case highguiBackend::gtk: {
+            // The state's bit 12 is the wheel's button 5, which a wheel step
+            // presses and lets go at once, so no key press comes with it
+            // held; it is set when the key symbol is a vendor's wider one
+            // (0x1000XXXX and up, such as XF86Search 0x1008ff1b). A Unicode
+            // key symbol (0x0100XXXX) reads as the left button held: the key
+            // symbol of U+FF08 is the same code as Backspace with that button
+            // held, and it is taken for Backspace.
+            const unsigned state = bits >> 16;
+            constexpr unsigned gtkControl = 0x4, gtkWheelDown = 0x1000;
+            if ((state & (gtkControl | gtkWheelDown)) != 0)
+                return -1;
+            const unsigned symbol = bits & 0xffff;
+            return symbol <= 0xff ? code : keyOfSymbol(symbol);
+        }
+        case highguiBackend::win32:
+            // Characters come as bytes (OpenCV's window is an ANSI one), other
+            // keys with their number above bit 16.
+            return bits <= 0xff ? code : -1;
+    }
+    return -1;
 }
 
 bool handleKey(int key)

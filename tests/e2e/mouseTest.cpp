@@ -139,4 +139,44 @@ TEST_F(mouseTest, dragChangesTheJointPerMoveAndTheReleaseSendsOneServoLine)
     EXPECT_EQ(output(), helpText + connectedLine);
 }
 
+// Backspace with the left button still held: the drag is sent at once, and
+// the key then acts as without the button, beginning a keyboard edit of the
+// limb before; the release ends that edit. (GTK reports the key with the
+// button in its modifier state, Qt and Win32 without it.)
+TEST_F(mouseTest, backspaceDuringADragSendsTheDragAndSelectsTheLimbBefore)
+{
+    startServer();
+    startProgram();
+    ASSERT_TRUE(firstFrameIs({}));
+
+    // The left thigh (edge 13, servo d16 at 90), dragged three degrees.
+    const int edge = 13, port = 16;
+    const cv::Point middle = edgeMiddle({}, edge);
+    pointAt(window, middle);
+    ASSERT_TRUE(showsFrame(hovering(edge)));
+    pressLeftButton();
+    figureState dragged = hovering(edge);
+    for (int k = 1; k <= 3; k++) {
+        pointAt(window, {middle.x + k, middle.y});
+        dragged.positions[port] = 90 + k;
+        ASSERT_TRUE(showsFrame(dragged)) << "after move " << k;
+    }
+
+    // The limb before the thigh is the right hip (edge 12, servo d14 at 90).
+    typeKey("BackSpace");
+    ASSERT_TRUE(eventually([&] { return countOf(linesSent(), "Servo(d16,93)") == 1; }))
+        << "Backspace with the button held did not send the drag";
+    figureState selected = hovering(12, dragged);
+    selected.keyboardSelect = true;
+    ASSERT_TRUE(showsFrame(selected));
+
+    releaseLeftButton();
+    ASSERT_TRUE(eventually([&] { return countOf(linesSent(), "Servo(d14,90)") == 1; }));
+    typeKey("q");
+    EXPECT_TRUE(endsWithExitCode0());
+    EXPECT_EQ(otherThanReadAll(linesSent()), (std::vector<std::string>{"Servo(d16,93)", "Servo(d14,90)"}));
+    EXPECT_TRUE(sentWholeLines());
+    EXPECT_EQ(output(), helpText + connectedLine);
+}
+
 }  // namespace

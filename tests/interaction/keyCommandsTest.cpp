@@ -277,13 +277,57 @@ TEST_F(KeyCommands, GridKeysShowHideAndMoveTheGrid)
 
 TEST(KeyFromWaitCode, KeysWithoutACharacterCountAsNone)
 {
+    constexpr highguiBackend qt = highguiBackend::qt, gtk = highguiBackend::gtk, win32 = highguiBackend::win32;
     const struct {
+        highguiBackend backend;
         int code, key;
     } cases[] = {
-        {-1, -1},       {'q', 'q'},     {'+', '+'},     {escapeKey, escapeKey}, {0x10071, 0x10071},  // as they come
-        {0xff08, '\b'}, {0xff09, '\t'}, {0xff0d, '\r'}, {0xff1b, escapeKey},                         // key symbols
-        {0xff63, -1},   {0xff60, -1},   {0xff7e, -1},   {0xff51, -1},           {0x1008ff1b, -1},    // no character
+        // Characters as they come; -1 for none.
+        {qt, -1, -1},
+        {qt, 'q', 'q'},
+        {qt, '+', '+'},
+        {qt, escapeKey, escapeKey},
+        {gtk, 0x10071, 0x10071},
+        {win32, '\b', '\b'},  // Ctrl+H
+        // Key symbols of command keys.
+        {qt, 0xff08, '\b'},
+        {qt, 0xff09, '\t'},
+        {qt, 0xff0d, '\r'},
+        {qt, 0xff1b, escapeKey},
+        {gtk, 0x0100ff08, '\b'},  // Backspace with the left button held
+        {gtk, 0x2000ffab, '+'},   // keypad + in the second layout group
+        {gtk, 0x4ff08, -1},       // Ctrl held
+        // Keys without a character, and wider key symbols whose low bits
+        // are those of a command key.
+        {qt, 0xff63, -1},
+        {qt, 0xff60, -1},
+        {qt, 0xff7e, -1},
+        {qt, 0xff51, -1},
+        {qt, 0x1008ff1b, -1},   // XF86Search
+        {qt, 0x0100ff08, -1},   // U+FF08
+        {gtk, 0x1008ff8d, -1},  // XF86Away
+        {win32, 0x2d0000, -1},  // Insert
     };
     for (const auto& c : cases)
-        EXPECT_EQ(keyFromWaitCode(c.code), c.key) << std::hex << c.code;
+        EXPECT_EQ(keyFromWaitCode(c.code, c.backend), c.key) << std::hex << c.code << " on " << int(c.backend);
+}
+
+// The "GUI:" line of cv::getBuildInformation() in each build the program
+// is made with, and what the line of another build falls back to.
+TEST(HighguiBackend, FromTheGuiLineOfTheBuildInformation)
+{
+    const struct {
+        const char* information;
+        highguiBackend backend;
+    } cases[] = {
+        {"  GUI:                           QT5\n    QT:                          YES (ver 5.15.8 )\n",
+         highguiBackend::qt},
+        {"  GUI:                           GTK3\n    GTK+:                        YES (ver 3.24.38)\n",
+         highguiBackend::gtk},
+        {"  GUI:                           WIN32UI\n    Win32 UI:                    YES\n", highguiBackend::win32},
+        {"  GUI:                           NONE\n    GTK+:                        NO\n", highguiBackend::qt},
+        {"", highguiBackend::qt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(highguiBackendOf(c.information), c.backend) << c.information;
 }

@@ -20,9 +20,9 @@ namespace {
 enum Command { none, quit, increase, decrease, finish, next, previous, grid, up, down, reconnect };
 
 // The command that a code from the key wait leads to, by the dispatch's table.
-Command commandOf(int code)
+Command commandOf(int code, highguiBackend backend)
 {
-    const int key = keyFromWaitCode(code);
+    const int key = keyFromWaitCode(code, backend);
     if (key == -1)
         return none;
     switch (key & 0xff) {
@@ -61,7 +61,7 @@ Command commandOf(int code)
 }
 
 // Reads a table of waitCodes/ and checks every line of it.
-void expectCommandsOf(const std::string& backend)
+void expectCommandsOf(const std::string& backend, highguiBackend codes)
 {
     const std::map<std::string, Command> commands{
         {"none", none},     {"quit", quit}, {"increase", increase},  {"decrease", decrease},
@@ -82,7 +82,7 @@ void expectCommandsOf(const std::string& backend)
         std::getline(fields, command);
         command.erase(0, command.find_first_not_of(' '));
         ASSERT_EQ(commands.count(command), 1u) << "no command " << command << " in " << line;
-        EXPECT_EQ(commandOf(static_cast<int>(std::stoul(code, nullptr, 16))), commands.at(command))
+        EXPECT_EQ(commandOf(static_cast<int>(std::stoul(code, nullptr, 16)), codes), commands.at(command))
             << backend << ": " << line;
         rows++;
     }
@@ -93,22 +93,24 @@ void expectCommandsOf(const std::string& backend)
 // Ctrl with a letter is kept for the toolkit's zoom and reports nothing.
 TEST(WaitCodes, Qt)
 {
-    expectCommandsOf("qt");
+    expectCommandsOf("qt", highguiBackend::qt);
 }
 
 // GTK: characters and key symbols alike with the modifier state above bit
-// 16 (Shift 1, Caps Lock 2, Ctrl 4, Num Lock 0x10); Esc, Enter and Tab as
-// their control characters.
+// 16 (Shift 1, Caps Lock 2, Ctrl 4, Num Lock 0x10, the left button 0x100,
+// the second layout group 0x2000); Esc, Enter and Tab as their control
+// characters.
 TEST(WaitCodes, Gtk)
 {
-    expectCommandsOf("gtk");
+    expectCommandsOf("gtk", highguiBackend::gtk);
 }
 
 // Win32: characters as typed (Ctrl with a letter gives its control
-// character), other keys as the Windows key number above bit 16.
+// character: Ctrl+H is Backspace's), other keys as the Windows key number
+// above bit 16.
 TEST(WaitCodes, Win32)
 {
-    expectCommandsOf("win32");
+    expectCommandsOf("win32", highguiBackend::win32);
 }
 
 }  // namespace
