@@ -25,7 +25,7 @@ struct QuietOutput {
 bool benchLinkReady()
 {
     static bool connected = false;
-    if (connected) {
+    if (connected && scriptSocket != noSocket) {
         linkUp = true;  // a stand-alone benchmark may have taken it down; the connection stays
     } else {
         QuietOutput quiet;

@@ -5,10 +5,10 @@
 //
 // The late-answer rule: the server answers every command line with one line,
 // in order. An exchange that sends its command but gives up before the
-// answer's CR LF (its wait ran out, or the connection ended) leaves that
-// answer owed. Every owed answer's line end is skipped, wherever it turns up,
-// before the next answer's bytes are taken: bytes already waiting before a
-// command is sent, and bytes that arrive while its answer is awaited.
+// answer's CR LF (its wait ran out) leaves that answer owed; a connection
+// that ends is closed, and the next one starts with nothing owed. Every owed answer's line end is skipped, wherever it
+// turns up, before the next answer's bytes are taken: bytes already waiting before a command is sent, and bytes that
+// arrive while its answer is awaited.
 #pragma once
 
 #include <cstddef>

@@ -43,8 +43,14 @@ int attemptConnection()
     fillLoopbackAddress(serverAddress, scriptServerPort);
     resetLineFraming();
     const int result = connectSocket(scriptSocket, serverAddress, answerWaitMilliseconds);
-    if (result == 0)
+    if (result == 0) {
         allowSendsWithoutWaiting(scriptSocket);
+    } else if (scriptSocket != noSocket) {
+        // An attempt that ran out of time would go on by itself and might
+        // still be accepted later, by a server the program no longer uses.
+        closeSocket(scriptSocket);
+        scriptSocket = noSocket;
+    }
     return result;
 }
 

@@ -60,8 +60,7 @@ static long countOrFailure(int n)
 {
     if (n != SOCKET_ERROR)
         return n;
-    const int error = WSAGetLastError();
-    return error == WSAEWOULDBLOCK || error == WSAETIMEDOUT ? socketWouldWait : -1;
+    return WSAGetLastError() == WSAEWOULDBLOCK ? socketWouldWait : -1;
 }
 
 long sendBytesNow(socketHandle socket, const char* bytes, std::size_t count)

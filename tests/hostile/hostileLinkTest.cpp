@@ -192,6 +192,10 @@ TEST_P(HostileServer, LoopGoesOnAndFollowsTheRobotAfterReconnect)
     } else {
         EXPECT_EQ(losses, std::vector<linkLoss>{c.loss}) << "said once, and nothing more";
         EXPECT_FALSE(linkUp);
+        // A connection that is of no more use is closed at once.
+        if (c.loss == linkLoss::closed || c.loss == linkLoss::refused) {
+            EXPECT_EQ(scriptSocket, noSocket);
+        }
     }
 
     // C: the hostile connection is dropped, the server now behaves.
@@ -254,13 +258,16 @@ TEST(FullAcceptQueue, ConnectGivesUpWithinTheAnswerWait)
         queued.push_back(openStreamSocket());
         full = connectSocket(queued.back(), address, 200) != 0;
     }
-    ASSERT_TRUE(full) << "the queue took " << queued.size() << " connections";
+    EXPECT_TRUE(full) << "the queue took " << queued.size() << " connections";
 
-    linkUp = true;
-    const callResult reconnect = timedCall(reconnectLink);
-    EXPECT_EQ(reconnect.printed, "Not Connected to EZ-Builder.   Error Code: -1\n");
-    EXPECT_LT(reconnect.took, callBound);
-    EXPECT_FALSE(linkUp);
+    if (full) {
+        linkUp = true;
+        const callResult reconnect = timedCall(reconnectLink);
+        EXPECT_EQ(reconnect.printed, "Not Connected to EZ-Builder.   Error Code: -1\n");
+        EXPECT_LT(reconnect.took, callBound);
+        EXPECT_FALSE(linkUp);
+        EXPECT_EQ(scriptSocket, noSocket) << "the attempt that ran out of time goes on";
+    }
 
     closeLink();
     for (const socketHandle s : queued)

@@ -60,12 +60,15 @@ useIt() {
     alive "$*"
 }
 
-nextSimulator --garbage 3000
+# The first answer's first line (seed 1) holds no number at all.
+nextSimulator --garbage 3000 --seed 1
 startProgram "$program"
 findWindow || fail "no window titled Poseling JD"
 waitUntil 50 grep -q -x 'Connected to the EZ-Builder.' "$work/out"
 focusWindow
 useIt --garbage
+waitUntil "$reconnectLimit" grep -q -x "The server on 127.0.0.1:8080 does not answer like EZ-Builder's script server." \
+    "$work/out" || fail "the random bytes' server was not named"
 
 # The random bytes hold a line without a single number: the program names
 # the server as no script server, and the link is down when it stops. Each
