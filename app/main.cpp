@@ -53,7 +53,7 @@ int displayMissing()
     return 1;
 }
 
-// Gives back what start-up made, at the end.
+// Gives back what enterStartState made.
 void releaseStartState()
 {
     frameCanvas.release();
