@@ -63,9 +63,13 @@ TEST_F(windowCloseTest, closingTheWindowAtAnyMomentEndsTheProgram)
         EXPECT_TRUE(ended);
         if (ended) {
             EXPECT_EQ(output(), helpText + notConnectedLine);
-        } else {
-            // Left running: end it, and go on to the next close.
-            missed += program.exited ? 0 : 1;
+        } else if (!program.exited) {
+            // Left running. Whether the window is still shown tells a close
+            // that the program did not see from a program that saw it but
+            // did not end. End it, and go on to the next close.
+            missed++;
+            ADD_FAILURE() << (captureWindow(window).empty() ? "the window is gone or hidden, yet the program still runs"
+                                                            : "the window is still shown");
             stopProcess(program, SIGKILL);
             endWinePrograms();
         }
