@@ -1,10 +1,12 @@
 // Poseling JD: a posable wire-frame figure of the JD humanoid robot, and a
 // live remote panel for the robot when EZ-Builder's script server runs.
 
+#include <iostream>
 #include <limits>
 #include <opencv2/highgui.hpp>
 
 #include "app/helpText.h"
+#include "app/windowDisplay.h"
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
@@ -44,6 +46,21 @@ bool windowClosed()
                                                               : windowProperty(cv::WND_PROP_AUTOSIZE));
 }
 
+// Says that the window cannot open, as the program's last line: exit code 1.
+int displayMissing()
+{
+    std::cout << displayMissingLine() << std::endl;
+    return 1;
+}
+
+// Gives back what enterStartState made.
+void releaseStartState()
+{
+    frameCanvas.release();
+    releaseFloorGrid();
+    releaseFigureTables();
+}
+
 }  // namespace
 
 int main()
@@ -51,10 +68,19 @@ int main()
     // Start-up. The canvases, the grid, the interaction state and the figure
     // are ready before the window opens; none of them needs it or the link.
     printHelpText();
+    if (!displayReachable())
+        return displayMissing();
     enterStartState();
     // GUI_NORMAL keeps the Qt backend from adding a toolbar and status bar,
-    // which would enlarge the window and take the Tab key.
-    cv::namedWindow(windowTitle, cv::WINDOW_AUTOSIZE | cv::WINDOW_GUI_NORMAL);
+    // which would enlarge the window and take the Tab key. A toolkit that
+    // cannot open its display after all (GTK on a Wayland display that is not
+    // there) throws here.
+    try {
+        cv::namedWindow(windowTitle, cv::WINDOW_AUTOSIZE | cv::WINDOW_GUI_NORMAL);
+    } catch (const cv::Exception&) {
+        releaseStartState();
+        return displayMissing();
+    }
     cv::setMouseCallback(windowTitle, onMouse);
     connectLink();
     const highguiBackend backend = highguiBackendOf(cv::getBuildInformation());
@@ -86,8 +112,6 @@ int main()
     // Shutdown: an edit still in progress is not sent.
     closeLink();
     cv::destroyAllWindows();
-    frameCanvas.release();
-    releaseFloorGrid();
-    releaseFigureTables();
+    releaseStartState();
     return 0;
 }

@@ -1,7 +1,12 @@
 // Closing the window through its frame, as a window manager passes on the
 // user's click on the close button, ends the program like a quit key.
+#include <signal.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "programTest.h"
 #include "xInput.h"
@@ -28,26 +33,49 @@ TEST_F(windowCloseTest, closingTheWindowEndsTheProgramWithExitCode0)
 
 // Wherever in its pass the program is when the toolkit handles the request
 // (starting up, showing its first frame, waiting for a key), and wherever the
-// pointer is, the close ends it.
+// pointer is, the close ends it. A close that is missed only now and then
+// needs many tries: POSELING_CLOSES=N makes N closes, the table's and then
+// closes with the pointer outside at moments spread over the first second.
 TEST_F(windowCloseTest, closingTheWindowAtAnyMomentEndsTheProgram)
 {
-    const struct {
+    struct closeMoment {
         int milliseconds;  // after the window appeared
         bool pointerInside;
-    } closes[] = {{0, false},  {0, true},    {20, false},  {50, true},  {100, false},  {150, false},
-                  {250, true}, {400, false}, {600, false}, {900, true}, {1300, false}, {2000, false}};
-    for (const auto& close : closes) {
+    };
+    std::vector<closeMoment> closes = {{0, false},   {0, true},    {20, false},   {50, true},
+                                       {100, false}, {150, false}, {250, true},   {400, false},
+                                       {600, false}, {900, true},  {1300, false}, {2000, false}};
+    const char* asked = std::getenv("POSELING_CLOSES");
+    const int more = (asked != nullptr ? std::atoi(asked) : 0) - static_cast<int>(closes.size());
+    for (int i = 0; i < more; i++)
+        closes.push_back({i * 1000 / more, false});
+
+    int missed = 0;
+    for (const closeMoment& close : closes) {
         SCOPED_TRACE("closed " + std::to_string(close.milliseconds) + " ms after the window appeared, pointer " +
                      (close.pointerInside ? "inside" : "outside"));
-        startProgram();
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         if (close.pointerInside)
             pointAt(window, emptySpot);
         std::this_thread::sleep_for(std::chrono::milliseconds(close.milliseconds));
         askWindowToClose(window);
-        ASSERT_TRUE(endsWithExitCode0());
-        EXPECT_EQ(output(), helpText + notConnectedLine);
+        const bool ended = endsWithExitCode0();
+        EXPECT_TRUE(ended);
+        if (ended) {
+            EXPECT_EQ(output(), helpText + notConnectedLine);
+        } else if (!program.exited) {
+            // Left running. Whether the window is still shown tells a close
+            // that the program did not see from a program that saw it but
+            // did not end. End it, and go on to the next close.
+            missed++;
+            ADD_FAILURE() << (captureWindow(window).empty() ? "the window is gone or hidden, yet the program still runs"
+                                                            : "the window is still shown");
+            stopProcess(program, SIGKILL);
+            endWinePrograms();
+        }
         pointAtScreen({1000, 760});
     }
+    std::printf("%d of %zu closes left the program running\n", missed, closes.size());
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+// Win32 and Cocoa: the window opens on the desktop the program runs in;
+// there is no display to name or to miss.
+#include "app/windowDisplay.h"
+
+bool displayReachable()
+{
+    return true;
+}
