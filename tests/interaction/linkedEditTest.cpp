@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "interactionFixture.h"
 #include "link/scriptLink.h"
 #include "recordingServer.h"
+#include "tests/support/simulatorProcess.h"
+#include "tools/support/windowlessFrame.h"
 
 namespace {
 
@@ -341,6 +344,37 @@ TEST_F(LinkedEdit, ReconnectKeyConnectsAgainAndLeavesTheEdit)
     EXPECT_FALSE(linkUp);
     EXPECT_TRUE(editActive);
     EXPECT_EQ(jointAngle[0], 0);
+}
+
+// A robot that moves by itself (the simulator with --move sweeps d0, d3, d7
+// and d13) while the user selects limbs to read their labels: Tab onto the
+// swept d3 and on again, a few frames apart, and Enter. Nothing is sent:
+// the selections changed no position, and a Servo command would drive d3
+// back to where it was when it was selected.
+TEST(RobotMovingUnderASelection, TabTwiceSendsNothing)
+{
+    enterStartState();
+    FILE* simulator = startSimulator(SIMULATOR_PATH, "--move");
+    ASSERT_NE(simulator, nullptr) << "the simulator did not start";
+    connectLink();
+    ASSERT_TRUE(linkUp);
+    for (int i = 0; i < 5; i++)
+        windowlessFramePass();
+    ASSERT_EQ(currentEdge, 0);
+    for (const int key : {'\t', '\t', '\t', '\t', '\r'}) {  // edges 1, 2, 3 (d3), 4; Enter
+        handleKey(key);
+        for (int i = 0; i < 5; i++)
+            windowlessFramePass();
+    }
+    EXPECT_EQ(currentEdge, 4);
+    EXPECT_FALSE(editActive);
+    closeLink();
+    int status;
+    const std::string received = finishSimulator(simulator, status);
+    EXPECT_NE(received.find("GetServo(d3)"), std::string::npos) << "the robot was read";
+    std::istringstream lines(received);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_NE(line.rfind("Servo(", 0), 0u) << "sent: " << line;
 }
 
 }  // namespace
