@@ -50,28 +50,29 @@ pressC() {
 # The window's pixels as a checksum; whether it shows a frame other than that.
 frameSum() { import -window "$window" rgb:- 2>/dev/null | md5sum; }
 frameChangedFrom() { [ "$(frameSum)" != "$1" ]; }
-# caughtUp: F twice, each waited for on the screen (the grid hidden, then
-# shown): the program has handled every input sent before it. 10 s at most
-# each, a bound only a fault reaches, also while every exchange waits out its
-# half second.
-caughtUp() {
+# keyShown KEY: presses the key and waits until the window shows a frame
+# other than the one before it, 10 s at most (a bound only a fault reaches,
+# also while every exchange waits out its half second). The key wait keeps
+# only the last key, so each is waited for before the next.
+keyShown() {
     local before
-    for _ in 1 2; do
-        before=$(frameSum)
-        xdotool key --window "$window" f
-        waitUntil 100 frameChangedFrom "$before" || fail "F did not show ($*)"
-    done
+    before=$(frameSum)
+    xdotool key --window "$window" "$1"
+    waitUntil 100 frameChangedFrom "$before" || fail "$1 did not show ($2)"
 }
-# Hover, a drag on the left thigh (right and back: nothing to send), a
-# keyboard edit (+ and -: nothing to send either), all input in order.
+# Hover, a drag on the left thigh (sent on release), a keyboard edit, a click
+# on an empty spot (which ends a keyboard edit that a key left behind), and
+# F twice, each shown: the program has handled what came before.
 useIt() {
     local x
     for x in 100 200 300 400; do xdotool mousemove --window "$window" "$x" 250; done
     xdotool mousemove --window "$window" 205 260 mousedown 1
-    for x in 206 207 206 205; do xdotool mousemove --window "$window" "$x" 260; done
+    for x in 206 207 206 207; do xdotool mousemove --window "$window" "$x" 260; done
     xdotool mouseup 1
     xdotool key --window "$window" plus minus Return
-    caughtUp "$*"
+    xdotool mousemove --window "$window" 540 390 click 1
+    keyShown f "$*"
+    keyShown f "$*"
     alive "$*"
 }
 
@@ -124,12 +125,22 @@ pressC "well-behaved"
 readReceived() { grep -q '^GetServo' "$work/sim$phase"; }
 waitUntil 100 readReceived || fail "no read after C"
 # 19 selection stops: the 16 limbs and the three view axes (never sent).
+steadyFrame() {
+    local last='' now
+    for _ in $(seq 100); do
+        now=$(frameSum)
+        [ "$now" = "$last" ] && return 0
+        last=$now
+        sleep 0.1
+    done
+    return 1
+}
+steadyFrame || fail "the figure did not come to rest after C"
 for _ in $(seq 19); do
-    xdotool key --window "$window" Tab minus Return
+    for key in Tab minus Return; do keyShown "$key" "the selection round"; done
 done
 sentAtLeast() { [ "$(grep -c '^Servo(' "$work/sim$phase")" -ge "$1" ]; }
 waitUntil 100 sentAtLeast 16 || fail "not every limb was sent"
-caughtUp "after the selection round"
 alive "after the selection round"
 
 sent=$(grep '^Servo(' "$work/sim$phase")

@@ -62,8 +62,13 @@ xdotool mouseup 1
 waitUntil 100 sentAtLeast 1 || fail "nothing sent on the release"
 
 # The click gave the window the focus; the thigh is the current edge. The
-# keys come in order: only the Enter's send is waited for.
-xdotool key Tab plus Return
+# key wait keeps only the last key: each is waited for before the next.
+shown=$(steadyFrame) || fail "the window never showed a steady frame after the release"
+xdotool key Tab
+nextFrame "Tab"
+xdotool key plus
+nextFrame "+"
+xdotool key Return
 waitUntil 100 sentAtLeast 2 || fail "nothing sent on Enter"
 
 quitProgram 5 Escape
