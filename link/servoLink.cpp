@@ -43,8 +43,8 @@ void readAllServos()
     // no script server (a web server on the port answers with a status
     // line): it is named, and the link goes down as after an error answer.
     if (storeReadAllAnswer(reply.data(), reply.size()) == 0 && !reply.empty()) {
-        std::cout << "The server on 127.0.0.1:" << scriptServerPort
-                  << " does not answer like EZ-Builder's script server." << std::endl;
+        std::cout << "The server on " << scriptServerName() << " does not answer like EZ-Builder's script server."
+                  << std::endl;
         linkUp = false;
     }
 }

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "link/socketHeaders.h"
 #include "link/socketPlatform.h"
 #include "tools/scriptServerSim/answerSending.h"
 #include "tools/scriptServerSim/servoScript.h"
@@ -121,8 +122,10 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, onStopSignal);
 
     startSocketLibrary();
-    const socketHandle listener = listenLoopback(simPort);
-    const std::string address = "127.0.0.1:" + std::to_string(simPort);
+    sockaddr_storage listenAddress;
+    addressFromText(simHost, simPort, listenAddress);
+    const socketHandle listener = listenOn(listenAddress);
+    const std::string address = addressWithPort(listenAddress);
     if (listener == noSocket) {
         note("cannot listen on " + address + " (is another server there?)");
         stopSocketLibrary();
