@@ -3,6 +3,7 @@
 #include "figure/jointTables.h"
 #include "interaction/interactionState.h"
 #include "interaction/jointStep.h"
+#include "interaction/poseKeys.h"
 #include "link/scriptLink.h"
 #include "link/servoLink.h"
 #include "view/floorGrid.h"
@@ -174,6 +175,45 @@ bool handleKey(int key)
         case 'c':
         case 'C':
             reconnectLink();
+            break;
+        case 'Z':
+        case 'z':
+            finishEdit();
+            undoLastEdit();
+            break;
+        case 'Y':
+        case 'y':
+            finishEdit();
+            redoLastEdit();
+            break;
+        case 'M':
+        case 'm': {
+            // The limb whose label is red: the edge being edited, else the
+            // one the keys act on.
+            const int edge = editActive && activeEdge >= 0 ? activeEdge : currentEdge;
+            finishEdit();
+            mirrorLimbOf(edge);
+            break;
+        }
+        case 'S':
+        case 's':
+            storeCurrentPose();
+            break;
+        case 'E':
+        case 'e':
+            printPoseScript();
+            break;
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            finishEdit();
+            recallStoredPose((key & 0xff) - '0');
             break;
         default:  // any other key, and -1 for none
             break;
