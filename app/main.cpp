@@ -79,7 +79,6 @@ int main(int argc, char** argv)
     // Start-up. The canvases, the grid, the interaction state and the figure
     // are ready before the window opens; none of them needs it or the link.
     printHelpText();
-    printKeysLine();
     if (!displayReachable())
         return displayMissing();
     enterStartState();
@@ -94,6 +93,8 @@ int main(int argc, char** argv)
         return displayMissing();
     }
     cv::setMouseCallback(windowTitle, onMouse);
+    // The keys beyond the help text, once the window is there to take them.
+    printKeysLine();
     connectLink();
     const highguiBackend backend = highguiBackendOf(cv::getBuildInformation());
 

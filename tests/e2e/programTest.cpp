@@ -59,7 +59,9 @@ void programTest::SetUp()
     ASSERT_EQ(problem, "");
     const std::string help = readWholeFile(HELP_TEXT_PATH);
     ASSERT_EQ(help.size(), 1592u) << "cannot read " HELP_TEXT_PATH;
-    helpText = consoleText(help);
+    const std::string keys = readWholeFile(KEYS_LINE_PATH);
+    ASSERT_FALSE(keys.empty()) << "cannot read " KEYS_LINE_PATH;
+    helpText = consoleText(help + keys);
     connectedLine = consoleText("Connected to the EZ-Builder.\n");
     reconnectedLine = consoleText("Connected to EZ-Builder.\n");
     notConnectedLine = consoleText("Not Connected to EZ-Builder.   Error Code: -1\n");

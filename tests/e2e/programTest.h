@@ -18,7 +18,7 @@
 // What the program prints and sends, written out here on their own. The
 // printed lines end as the program under test ends them on its console; they
 // are set when a test starts.
-extern std::string helpText;  // the 19 lines of the start, with their blank lines
+extern std::string helpText;  // the 19 lines of the start, with their blank lines, and the keys line
 extern std::string connectedLine;
 extern std::string reconnectedLine;
 extern std::string notConnectedLine;

@@ -20,7 +20,7 @@ startSession
 fail() {
     echo "FAIL: $*"
     echo "--- program output after the help text:"
-    sed '1,/^Enjoy :)\.$/d' "$work/out" | cut -c 1-200 | head -n 20
+    sed '1,/^Z - undo, Y - redo\./d' "$work/out" | cut -c 1-200 | head -n 20
     exit 1
 }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $1"; }
@@ -132,7 +132,7 @@ expected+=$'\n'"Connected to EZ-Builder."
 expected+=$'\n'"$label caused:"
 expected+=$'\n'"Error on line 1: the simulator answers every line with an error (--error)"
 expected+=$'\n'"Connected to EZ-Builder."
-printed=$(sed '1,/^Enjoy :)\.$/d' "$work/out")
+printed=$(sed '1,/^Z - undo, Y - redo\./d' "$work/out")
 [ "$printed" = "$expected" ] || {
     diff <(echo "$expected") <(echo "$printed") | cut -c 1-200
     fail "unexpected output"
