@@ -94,9 +94,10 @@ void programTest::TearDown()
     std::filesystem::remove_all(workDir, ignored);
 }
 
-void programTest::startProgram()
+void programTest::startProgram(const std::vector<std::string>& arguments)
 {
-    program = startProcess(commandFor(underTest().program), workDir + "/program.out", workDir + "/program.err");
+    program =
+        startProcess(commandFor(underTest().program, arguments), workDir + "/program.out", workDir + "/program.err");
     ASSERT_GT(program.pid, 0) << "cannot start " << underTest().program;
     window = findWindow("Poseling JD", program.pid, 20);
     ASSERT_NE(window, 0u) << "no window titled Poseling JD; standard error:\n"

@@ -36,8 +36,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the program and finds its window.
-    void startProgram();
+    // Starts the program with the arguments and finds its window.
+    void startProgram(const std::vector<std::string>& arguments = {});
     // The simulator behind the wire tap, with these options.
     void startServer(const std::vector<std::string>& simulatorOptions = {});
     void stopServer();
