@@ -92,6 +92,16 @@ int keyOfSymbol(unsigned symbol)
             return '+';
         case 0xffad:  // keypad -
             return '-';
+        case 0xffb1:  // keypad 1 to 9 (Num Lock on): the pose keys
+        case 0xffb2:
+        case 0xffb3:
+        case 0xffb4:
+        case 0xffb5:
+        case 0xffb6:
+        case 0xffb7:
+        case 0xffb8:
+        case 0xffb9:
+            return static_cast<int>('1' + (symbol - 0xffb1));
         default:
             return -1;
     }
