@@ -15,6 +15,7 @@ constexpr int robotPorts = 24;
 
 hostileMode currentMode = hostileMode::randomBytes;
 bool firstClient = true;  // the connection that gets the hostile treatment
+bool dropped = false;     // dropsOneAnswer: the one answer has been dropped
 
 std::mutex robotMutex;  // guards the two below
 std::vector<int> robot(robotPorts, 90);
@@ -127,18 +128,29 @@ bool answerHostile(socketHandle client, const std::string& line, std::mt19937& r
                      "HTTP/1.0 400 Bad Request\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n"
                      "<html><body>Bad request</body></html>\r\n");
             return false;
+        case hostileMode::dropsOneAnswer:
+            if (!dropped) {
+                dropped = true;
+                return true;
+            }
+            return sendText(client, robotAnswer(line) + "\r\n");
         case hostileMode::stopsReading:
+        case hostileMode::answersUnread:
             break;  // never reaches here: its connection is not read at all
     }
     return true;
 }
 
 // Keeps the connection open and reads nothing from it until the server
-// stops or the next client comes (the program reconnects).
-void readNothing()
+// stops or the next client comes (the program reconnects); with answers, an
+// empty line every 10 ms meanwhile, until the client has gone.
+void readNothing(socketHandle client, bool answers)
 {
-    while (!servingStopped() && !anotherClientWaiting())
-        pauseMilliseconds(20);
+    while (!servingStopped() && !anotherClientWaiting()) {
+        if (answers && !sendText(client, "\r\n"))
+            return;
+        pauseMilliseconds(answers ? 10 : 20);
+    }
 }
 
 bool answerWell(socketHandle client, const std::string& line)
@@ -157,8 +169,8 @@ bool serveClient(socketHandle& client)
     std::mt19937 random(7);  // the same bytes on every run
     const bool hostile = firstClient;
     firstClient = false;
-    if (hostile && currentMode == hostileMode::stopsReading) {
-        readNothing();
+    if (hostile && (currentMode == hostileMode::stopsReading || currentMode == hostileMode::answersUnread)) {
+        readNothing(client, currentMode == hostileMode::answersUnread);
         return true;
     }
     serveClientLines(client, [&](const std::string& line) {
@@ -173,12 +185,14 @@ bool startHostileServer(hostileMode mode)
 {
     currentMode = mode;
     firstClient = true;
+    dropped = false;
     {
         std::lock_guard<std::mutex> lock(robotMutex);
         servedLines.clear();
     }
     // A host that stops reading fills its receive buffer; a small one fills soon.
-    return startServing(serveClient, mode == hostileMode::stopsReading ? 2048 : 0);
+    const bool readsNothing = mode == hostileMode::stopsReading || mode == hostileMode::answersUnread;
+    return startServing(serveClient, readsNothing ? 2048 : 0);
 }
 
 void stopHostileServer()
