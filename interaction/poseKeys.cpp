@@ -4,23 +4,19 @@
 
 #include "figure/jointTables.h"
 #include "figure/mirrorTable.h"
+#include "interaction/editCommit.h"
 #include "interaction/editHistory.h"
-#include "link/servoLink.h"
 #include "poses/poseStore.h"
 
 namespace {
 
-// The joint takes the angle as a finished edit: linked, it is sent when it
-// changed. Recorded for Z unless it is Z's or Y's own change.
+// The joint takes the angle, as a finished edit (editCommit): sent when it
+// changed, and recorded for Z unless it is Z's or Y's own change.
 void finishJointChange(int joint, int angle, bool recorded)
 {
     const int before = jointAngle[joint];
-    if (angle == before)
-        return;
     jointAngle[joint] = angle;
-    writeServo(joint, angle);
-    if (recorded)
-        recordEdit(joint, before, angle);
+    finishJointEdit(joint, before, recorded);
 }
 
 }  // namespace
