@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string>
 
-#include "link/socketHeaders.h"
 #include "link/printableText.h"
+#include "link/socketHeaders.h"
 #include "link/socketPlatform.h"
 #include "tools/scriptServerSim/answerSending.h"
 #include "tools/scriptServerSim/servoScript.h"
