@@ -3,6 +3,9 @@
 // to the robot, the poses recalled (the window as for the same poses made by
 // hand, the robot sent each servo that changes) and taken back with Z; and
 // --port reaching the simulator on a port of its own.
+#include <algorithm>
+#include <fstream>
+
 #include "programTest.h"
 #include "xInput.h"
 
@@ -103,6 +106,51 @@ TEST_F(posesTest, posesStoredInOneRunAreRecalledInTheNextOnTheFigureAndTheRobot)
     EXPECT_EQ(otherThanReadAll(linesSent()),
               (std::vector<std::string>{servoLine(4, 153), servoLine(4, 148), servoLine(4, 153)}));
     EXPECT_TRUE(sentWholeLines());
+}
+
+// A poses file that is no list of poses: nothing reads it at start; the
+// first pose key says what is wrong with it, poses are kept for this run,
+// and the file is never written. E needs no file.
+TEST_F(posesTest, aCorruptPosesFileIsReadAtTheFirstPoseKeyAndLeftAlone)
+{
+    const std::string corrupt = "{ \"poses\": [ {\"name\": \"Wave\", \"positions\": ";
+    {
+        std::ofstream out(workDir + "/poses.json", std::ios::binary);
+        out << corrupt;
+    }
+    const std::string posesFile = fileForProgram(workDir + "/poses.json");
+    startProgram({"--poses", posesFile});
+    ASSERT_TRUE(firstFrameIs({}));
+    clickEmptySpot();
+
+    std::string script;
+    const int start[24] = {90, 90, 1, 180, 150, 120, 90, 30, 60, 90, 0, 0, 90, 90, 90, 0, 90, 90, 90, 0, 0, 0, 0, 0};
+    for (int port = 0; port < 24; port++)
+        script += servoLine(port, start[port]) + "\n";
+    typeKey("e");
+    const std::string started = helpText + notConnectedLine;
+    EXPECT_TRUE(eventually([&] { return output() == started + consoleText(script); })) << output();
+
+    typeKey("1");
+    const std::string problemStart =
+        consoleText(script) + "The poses file " + posesFile + " is not used: it is not JSON: ";
+    const std::string problemEnd = "; poses are kept for this run only, and the file is left as it is." +
+                                   consoleText("\n") + consoleText("No pose 1: 0 poses are stored for this run.\n");
+    const auto saidProblem = [&] {
+        const std::string printed = output().substr(std::min(output().size(), started.size()));
+        return printed.rfind(problemStart, 0) == 0 && printed.size() > problemEnd.size() &&
+               printed.compare(printed.size() - problemEnd.size(), problemEnd.size(), problemEnd) == 0;
+    };
+    EXPECT_TRUE(eventually(saidProblem)) << output();
+    typeKey("s");
+    EXPECT_TRUE(eventually([&] {
+        return output().size() > 20 &&
+               output().compare(output().size() - consoleText("Pose 1 stored for this run only.\n").size(),
+                                std::string::npos, consoleText("Pose 1 stored for this run only.\n")) == 0;
+    })) << output();
+    typeKey("q");
+    EXPECT_TRUE(endsWithExitCode0());
+    EXPECT_EQ(readWholeFile(workDir + "/poses.json"), corrupt);
 }
 
 // --port: the program reaches the simulator on its own port, past the tap
