@@ -1,6 +1,6 @@
 #include "poses/poseStore.h"
 
-#include <ctime>
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -62,15 +62,11 @@ void readOnce()
     fileTrusted = readFile(path, poses);
 }
 
-// The time now in UTC: 2025-06-01T14:03:52Z.
+// The time now, as the file keeps it.
 std::string timeNow()
 {
-    const std::time_t now = std::time(nullptr);
-    char text[32] = "";
-    const std::tm* utc = std::gmtime(&now);
-    if (utc != nullptr)
-        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", utc);
-    return text;
+    return utcTimeText(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
 }
 
 std::string posesStored(int count)

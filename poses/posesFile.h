@@ -58,3 +58,8 @@ void addPose(posesDocument& document, const std::string& name, const std::string
 // The positions of pose index (from 0) of a document that readPosesFile
 // found sound, each held within its servo's limits.
 void posePositions(const posesDocument& document, int index, int position[servoCount]);
+
+// A time given in seconds since 1970-01-01 00:00 UTC as the file keeps it:
+// 2025-06-01T14:03:52Z. Worked out without the C library's time functions,
+// which are not safe with threads and which Microsoft's compiler warns of.
+std::string utcTimeText(long long seconds);

@@ -8,11 +8,17 @@ std::filesystem::path chosenPath;
 
 #ifdef _WIN32
 // The variable as Windows holds it, in UTF-16: a user name outside the
-// console's code page survives.
+// console's code page survives. (_wdupenv_s rather than _wgetenv, which
+// Microsoft's compiler warns of.)
 std::filesystem::path pathFromVariable(const wchar_t* name)
 {
-    const wchar_t* value = _wgetenv(name);
-    return value == nullptr ? std::filesystem::path() : std::filesystem::path(value);
+    wchar_t* value = nullptr;
+    std::size_t length = 0;
+    if (_wdupenv_s(&value, &length, name) != 0 || value == nullptr)
+        return {};
+    const std::filesystem::path path(value);
+    std::free(value);
+    return path;
 }
 #else
 std::filesystem::path pathFromVariable(const char* name)

@@ -146,6 +146,20 @@ TEST_F(PosesFile, StoredPosesAreRecalledInTheNextRun)
     EXPECT_NE(readFile(file).find("\n    {\n      \"name\": \"Pose 1\""), std::string::npos) << readFile(file);
 }
 
+// The time a pose was stored, from a count of seconds, across the calendar's
+// turns (leap days, the turn of a century, the end of a year).
+TEST(PosesTime, SecondsBecomeTheUtcTimeAsTheFileKeepsIt)
+{
+    const std::pair<long long, const char*> times[] = {
+        {0, "1970-01-01T00:00:00Z"},          {951782400, "2000-02-29T00:00:00Z"},
+        {951868799, "2000-02-29T23:59:59Z"},  {1704067199, "2023-12-31T23:59:59Z"},
+        {1798761600, "2027-01-01T00:00:00Z"}, {4107542400, "2100-03-01T00:00:00Z"},
+        {1780000000, "2026-05-28T20:26:40Z"}, {-1, "1969-12-31T23:59:59Z"},
+    };
+    for (const auto& [seconds, text] : times)
+        EXPECT_EQ(utcTimeText(seconds), text) << seconds;
+}
+
 // A file changed by hand, between two stores: the change counts, and what
 // the program does not know of is kept when it writes the file again.
 TEST_F(PosesFile, AFileEditedByHandIsTakenAndKept)
@@ -318,8 +332,11 @@ TEST(PosesPlace, TheDefaultPlaceFollowsTheDataFolder)
 #else
 TEST(PosesPlace, TheDefaultPlaceIsInAppData)
 {
-    const wchar_t* appData = _wgetenv(L"APPDATA");
+    wchar_t* appData = nullptr;
+    std::size_t length = 0;
+    _wdupenv_s(&appData, &length, L"APPDATA");
     const std::wstring saved = appData == nullptr ? L"" : appData;
+    std::free(appData);
     _wputenv_s(L"APPDATA", L"C:\\Users\\jd\\AppData\\Roaming");
     EXPECT_EQ(defaultPosesPath(), fs::path(L"C:\\Users\\jd\\AppData\\Roaming\\Poseling JD\\poses.json"));
     _wputenv_s(L"APPDATA", L"");
