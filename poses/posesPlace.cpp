@@ -2,23 +2,38 @@
 
 #include <cstdlib>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+#endif
+
 namespace {
 
 std::filesystem::path chosenPath;
 
 #ifdef _WIN32
 // The variable as Windows holds it, in UTF-16: a user name outside the
-// console's code page survives. (_wdupenv_s rather than _wgetenv, which
-// Microsoft's compiler warns of.)
+// console's code page survives. (The system's own call: the C library's
+// _wgetenv draws a warning from Microsoft's compiler, and _wdupenv_s is
+// missing from the C library that mingw-w64 links.)
 std::filesystem::path pathFromVariable(const wchar_t* name)
 {
-    wchar_t* value = nullptr;
-    std::size_t length = 0;
-    if (_wdupenv_s(&value, &length, name) != 0 || value == nullptr)
+    const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+    if (size == 0)
         return {};
-    const std::filesystem::path path(value);
-    std::free(value);
-    return path;
+    std::wstring value(size, L'\0');
+    const DWORD length = GetEnvironmentVariableW(name, value.data(), size);
+    if (length == 0 || length >= size)
+        return {};
+    value.resize(length);
+    return value;
 }
 #else
 std::filesystem::path pathFromVariable(const char* name)

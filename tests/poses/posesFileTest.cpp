@@ -18,6 +18,16 @@
 #include "poses/posesPlace.h"
 #include "tests/poses/unwritableFolder.h"
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -332,16 +342,13 @@ TEST(PosesPlace, TheDefaultPlaceFollowsTheDataFolder)
 #else
 TEST(PosesPlace, TheDefaultPlaceIsInAppData)
 {
-    wchar_t* appData = nullptr;
-    std::size_t length = 0;
-    _wdupenv_s(&appData, &length, L"APPDATA");
-    const std::wstring saved = appData == nullptr ? L"" : appData;
-    std::free(appData);
-    _wputenv_s(L"APPDATA", L"C:\\Users\\jd\\AppData\\Roaming");
+    wchar_t saved[32768] = L"";
+    const bool wasSet = GetEnvironmentVariableW(L"APPDATA", saved, 32768) != 0;
+    SetEnvironmentVariableW(L"APPDATA", L"C:\\Users\\jd\\AppData\\Roaming");
     EXPECT_EQ(defaultPosesPath(), fs::path(L"C:\\Users\\jd\\AppData\\Roaming\\Poseling JD\\poses.json"));
-    _wputenv_s(L"APPDATA", L"");
+    SetEnvironmentVariableW(L"APPDATA", nullptr);
     EXPECT_EQ(defaultPosesPath(), fs::path());
-    _wputenv_s(L"APPDATA", saved.c_str());
+    SetEnvironmentVariableW(L"APPDATA", wasSet ? saved : nullptr);
 }
 #endif
 
