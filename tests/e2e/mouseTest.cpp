@@ -225,12 +225,14 @@ TEST_F(mouseTest, aDragReleasedOutsideTheWindowEndsAndIsSentOnce)
         // passed on there steps nothing.
         pointAt(window, {middle.x + steps, below.y});
         releaseLeftButton();
-        // Back in the window without the button, onto no line.
+        // Back in the window without the button, onto no line: the drag has
+        // ended by then. A move after it hit-tests again (GTK merges moves
+        // that come together, so it waits for the send).
         pointAt(window, emptySpot);
-        pointAt(window, {emptySpot.x - 30, emptySpot.y});
         sends.push_back("Servo(d16," + std::to_string(position) + ")");
         ASSERT_TRUE(eventually([&] { return otherThanReadAll(linesSent()) == sends; }))
             << "sent: " << otherThanReadAll(linesSent()).size() << " lines";
+        pointAt(window, {emptySpot.x - 30, emptySpot.y});
         figureState released;
         released.currentEdge = edge;
         released.positions[port] = position;

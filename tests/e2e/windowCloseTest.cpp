@@ -88,6 +88,7 @@ TEST_F(windowCloseTest, closingTheWindowEndsTheProgramWithExitCode0)
         EXPECT_TRUE(eventually([] { return lastConnectionEnded(); })) << "the connection was not closed";
         stopServer();
         forgetScriptServerRecords();
+        pointAtScreen({1000, 760});  // away from where the next window opens
     }
 }
 
