@@ -35,7 +35,6 @@ protected:
         clearEditHistory();
         enterStartState();
         server = std::make_unique<RecordingServer>("0");
-        linkUp = true;
         connectLink();
         ASSERT_TRUE(linkUp);
         drawFrame();

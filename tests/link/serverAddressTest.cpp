@@ -17,11 +17,7 @@ constexpr int otherPort = 8091;
 
 class ServerAddress : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        initJointTables();
-        linkUp = true;
-    }
+    void SetUp() override { initJointTables(); }
     void TearDown() override
     {
         closeLink();
