@@ -46,6 +46,10 @@ const HelpLine helpLines[] = {
 
 }  // namespace
 
+const char* const keysLine =
+    "Z - undo, Y - redo.   M - mirrors the arm or leg of the servo shown in red to the other side.   "
+    "S - stores the pose, 1 to 9 - recall stored poses, E - prints the pose as a script.";
+
 void printHelpText()
 {
     for (const HelpLine& line : helpLines) {
@@ -53,4 +57,9 @@ void printHelpText()
         if (line.blankAfter)
             std::cout << std::endl;
     }
+}
+
+void printKeysLine()
+{
+    std::cout << keysLine << std::endl;
 }

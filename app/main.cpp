@@ -5,6 +5,7 @@
 #include <limits>
 #include <opencv2/highgui.hpp>
 
+#include "app/commandLine.h"
 #include "app/helpText.h"
 #include "app/windowDisplay.h"
 #include "figure/figureTables.h"
@@ -15,6 +16,7 @@
 #include "interaction/windowClose.h"
 #include "link/scriptLink.h"
 #include "link/servoLink.h"
+#include "poses/posesPlace.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/shownFrame.h"
@@ -63,8 +65,17 @@ void releaseStartState()
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // The command line: --help, --version and a bad option end here, before
+    // any window; the rest chooses the script server and the poses file.
+    const commandLine options = readCommandLine(argc, argv);
+    const int answered = answerCommandLine(options, defaultPosesPath().u8string());
+    if (answered >= 0)
+        return answered;
+    chooseScriptServer(options.host, options.port);
+    choosePosesFile(options.posesFile);
+
     // Start-up. The canvases, the grid, the interaction state and the figure
     // are ready before the window opens; none of them needs it or the link.
     printHelpText();
@@ -82,6 +93,8 @@ int main()
         return displayMissing();
     }
     cv::setMouseCallback(windowTitle, onMouse);
+    // The keys beyond the help text, once the window is there to take them.
+    printKeysLine();
     connectLink();
     const highguiBackend backend = highguiBackendOf(cv::getBuildInformation());
 

@@ -1,5 +1,7 @@
 #include "figure/figureTables.h"
 
+#include "figure/mirrorTable.h"
+
 cv::Mat restPoints;
 cv::Mat posedPoints;
 cv::Mat jointAxis;
@@ -48,6 +50,8 @@ void initFigureTables()
 
     viewCentre = (cv::Mat_<double>(1, 3) << 300, 100, 0);
     indicatorOrigin = (cv::Mat_<double>(1, 3) << 100, -40, 0);
+
+    buildMirrorTable();
 }
 
 void releaseFigureTables()

@@ -1,6 +1,7 @@
 #include "interaction/editCommit.h"
 
 #include "figure/jointTables.h"
+#include "interaction/editHistory.h"
 #include "link/servoLink.h"
 
 int editedJoint = -1;
@@ -16,6 +17,15 @@ void commitEdit()
 {
     const int j = editedJoint;
     editedJoint = -1;
-    if (j >= 0 && jointAngle[j] != angleAtEditStart)
-        writeServo(j, jointAngle[j]);
+    if (j >= 0)
+        finishJointEdit(j, angleAtEditStart, true);
+}
+
+void finishJointEdit(int joint, int before, bool recorded)
+{
+    if (jointAngle[joint] == before)
+        return;
+    writeServo(joint, jointAngle[joint]);
+    if (recorded && joint < servoCount)
+        recordEdit(joint, before, jointAngle[joint]);
 }

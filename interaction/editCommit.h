@@ -1,8 +1,8 @@
 // Where an edit of a joint begins and where it is committed: the one road
-// that every finished edit takes to the robot, from the mouse and the keys
-// alike. An edit that leaves its joint where it found it sends nothing, so
-// that a click, or a selection key pressed to read a label, never drives a
-// servo back to a position the robot has since left.
+// that every finished edit takes to the robot and into the edit history,
+// from the mouse and the keys alike (Z, Y, M and the pose keys too). An edit that leaves its joint where it found it
+// sends nothing, so that a click, or a selection key pressed to read a label, never drives a servo back to a position
+// the robot has since left.
 #pragma once
 
 extern int editedJoint;       // the joint of the edit in progress, or -1
@@ -13,7 +13,14 @@ extern int angleAtEditStart;  // its stored angle when the edit began
 void beginEdit(int edge);
 
 // The edit in progress is finished: its joint's position goes to the robot
-// (writeServo) when it differs from the one remembered at beginEdit, and
-// nothing goes otherwise. Either way the edit is forgotten, so a second
-// commit sends nothing. The caller ends the edit state as before.
+// (writeServo) and into the edit history when it differs from the one
+// remembered at beginEdit, and nothing goes otherwise. Either way the edit
+// is forgotten, so a second commit sends nothing. The caller ends the edit
+// state as before.
 void commitEdit();
+
+// A finished edit that moved joint from the stored angle before to the one
+// it holds now: when the two differ its position goes to the robot, and, a
+// servo joint's edit unless it is Z's or Y's own, into the edit history (a
+// view joint's turn is no edit of the robot). Nothing when they are equal.
+void finishJointEdit(int joint, int before, bool recorded);

@@ -4,6 +4,7 @@
 #include "interaction/editCommit.h"
 #include "interaction/interactionState.h"
 #include "interaction/jointStep.h"
+#include "interaction/poseKeys.h"
 #include "link/scriptLink.h"
 #include "view/floorGrid.h"
 
@@ -90,6 +91,16 @@ int keyOfSymbol(unsigned symbol)
             return '+';
         case 0xffad:  // keypad -
             return '-';
+        case 0xffb1:  // keypad 1 to 9 (Num Lock on): the pose keys
+        case 0xffb2:
+        case 0xffb3:
+        case 0xffb4:
+        case 0xffb5:
+        case 0xffb6:
+        case 0xffb7:
+        case 0xffb8:
+        case 0xffb9:
+            return static_cast<int>('1' + (symbol - 0xffb1));
         default:
             return -1;
     }
@@ -173,6 +184,45 @@ bool handleKey(int key)
         case 'c':
         case 'C':
             reconnectLink();
+            break;
+        case 'Z':
+        case 'z':
+            finishEdit();
+            undoLastEdit();
+            break;
+        case 'Y':
+        case 'y':
+            finishEdit();
+            redoLastEdit();
+            break;
+        case 'M':
+        case 'm': {
+            // The limb whose label is red: the edge being edited, else the
+            // one the keys act on.
+            const int edge = editActive && activeEdge >= 0 ? activeEdge : currentEdge;
+            finishEdit();
+            mirrorLimbOf(edge);
+            break;
+        }
+        case 'S':
+        case 's':
+            storeCurrentPose();
+            break;
+        case 'E':
+        case 'e':
+            printPoseScript();
+            break;
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            finishEdit();
+            recallStoredPose((key & 0xff) - '0');
             break;
         default:  // any other key, and -1 for none
             break;

@@ -21,8 +21,9 @@ constexpr int escapeKey = 27;
 //   Ctrl with a letter gives that letter's control character, so Ctrl+H,
 //   Ctrl+I, Ctrl+M and Ctrl+[ act as Backspace, Tab, Enter and Esc.
 // Such keys count as none, except those of the command keys that a backend
-// reports that way: Backspace, Tab, Enter and Esc, and the keypad's Enter, +
-// and -, which act as their keyboard twins. Characters keep their code, and
+// reports that way: Backspace, Tab, Enter and Esc, and the keypad's Enter, +,
+// - and 1 to 9 (GTK reports those by key symbol too), which act as their
+// keyboard twins. Characters keep their code, and
 // bits above the low byte stay for handleKey to ignore.
 int keyFromWaitCode(int code, highguiBackend backend);
 

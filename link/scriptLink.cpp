@@ -9,10 +9,15 @@
 
 bool linkUp = true;
 socketHandle scriptSocket = noSocket;
-sockaddr_in serverAddress;
+sockaddr_storage serverAddress;
 long connectionsMade = 0;
 
 namespace {
+
+// The script server that connections reach, as chosen; serverAddress is
+// filled from it before every attempt.
+std::string serverHost = defaultScriptServerHost;
+int serverPort = scriptServerPort;
 
 // A command line with its CR LF and a terminating NUL.
 constexpr std::size_t sendBufferSize = 1024;
@@ -44,9 +49,9 @@ int attemptConnection()
 {
     startSocketLibrary();
     socketLibraryStarted = true;
-    scriptSocket = openStreamSocket();
+    addressFromText(serverHost, serverPort, serverAddress);
+    scriptSocket = openStreamSocketFor(serverAddress);
     receiveWaitLimited = scriptSocket != noSocket && limitReceiveWait(scriptSocket, receiveWaitMilliseconds);
-    fillLoopbackAddress(serverAddress, scriptServerPort);
     resetLineFraming();
     exchangesWithoutAnswer = 0;
     const int result = connectSocket(scriptSocket, serverAddress, answerWaitMilliseconds);
@@ -192,6 +197,23 @@ void countMissingAnswer()
 }
 
 }  // namespace
+
+bool chooseScriptServer(const std::string& host, int port)
+{
+    sockaddr_storage address;
+    if (port < 1 || port > 65535 || !addressFromText(host, port, address))
+        return false;
+    serverHost = host;
+    serverPort = port;
+    return true;
+}
+
+std::string scriptServerName()
+{
+    sockaddr_storage address;
+    addressFromText(serverHost, serverPort, address);
+    return addressWithPort(address);
+}
 
 void connectLink()
 {

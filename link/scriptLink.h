@@ -8,11 +8,21 @@
 
 extern bool linkUp;  // the link may be used: exchanges send only while it is true
 
-extern socketHandle scriptSocket;  // the connection, or noSocket before the first attempt and after quit
-extern sockaddr_in serverAddress;  // 127.0.0.1, port 8080
-extern long connectionsMade;       // connections made so far: a new one changes it
+extern socketHandle scriptSocket;       // the connection, or noSocket before the first attempt and after quit
+extern sockaddr_storage serverAddress;  // the script server's address and port, IPv4 or IPv6
+extern long connectionsMade;            // connections made so far: a new one changes it
 
+// Where the script server is unless the user says otherwise: the plug-in's
+// own port on this machine.
+constexpr const char* defaultScriptServerHost = "127.0.0.1";
 constexpr int scriptServerPort = 8080;
+
+// Chooses the script server that the next connection attempts reach: an
+// IPv4 or IPv6 address or localhost (see addressFromText), and a port. False,
+// and nothing changes, when host is no such address.
+bool chooseScriptServer(const std::string& host, int port);
+// The script server in use as people write it: 127.0.0.1:8080, [::1]:8080.
+std::string scriptServerName();
 // How long an exchange may wait for its answer line, in milliseconds. The
 // script server runs on this machine and answers within milliseconds, even
 // when a Servo command goes on to the robot over WiFi, so an answer that takes

@@ -70,8 +70,8 @@ void readAllServos()
     // with a status line) is named, and the link goes down as after an
     // error answer.
     if (namesTheServer(storeReadAllAnswer(reply.data(), reply.size()) == 0)) {
-        std::cout << "The server on 127.0.0.1:" << scriptServerPort
-                  << " does not answer like EZ-Builder's script server." << std::endl;
+        std::cout << "The server on " << scriptServerName() << " does not answer like EZ-Builder's script server."
+                  << std::endl;
         linkUp = false;
     }
 }

@@ -252,12 +252,22 @@ static void suppressBrokenPipeSignal(socketHandle socket)
 
 #endif
 
-socketHandle openStreamSocket()
+static socketHandle openStreamSocketOf(int family)
 {
-    const socketHandle s = socket(AF_INET, SOCK_STREAM, 0);
+    const socketHandle s = socket(family, SOCK_STREAM, 0);
     if (s != noSocket)
         suppressBrokenPipeSignal(s);
     return s;
+}
+
+socketHandle openStreamSocket()
+{
+    return openStreamSocketOf(AF_INET);
+}
+
+socketHandle openStreamSocketFor(const sockaddr_storage& address)
+{
+    return openStreamSocketOf(address.ss_family);
 }
 
 void fillLoopbackAddress(sockaddr_in& address, int port)
@@ -266,6 +276,70 @@ void fillLoopbackAddress(sockaddr_in& address, int port)
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<unsigned short>(port));
     inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+}
+
+bool addressFromText(const std::string& host, int port, sockaddr_storage& address)
+{
+    std::string text = host == "localhost" ? "127.0.0.1" : host;
+    // Brackets set an IPv6 address apart from a port, as in a URL.
+    const bool bracketed = text.size() > 2 && text.front() == '[' && text.back() == ']';
+    if (bracketed)
+        text = text.substr(1, text.size() - 2);
+    if (bracketed && text.find(':') == std::string::npos)
+        return false;
+    sockaddr_storage parsed;
+    std::memset(&parsed, 0, sizeof parsed);
+    // WinSock's address conversions want the library started; the start is
+    // counted, so this nests inside a running link.
+    startSocketLibrary();
+    bool good = false;
+    if (text.find(':') == std::string::npos) {
+        auto& v4 = reinterpret_cast<sockaddr_in&>(parsed);
+        good = inet_pton(AF_INET, text.c_str(), &v4.sin_addr) == 1;
+        v4.sin_family = AF_INET;
+        v4.sin_port = htons(static_cast<unsigned short>(port));
+    } else {
+        auto& v6 = reinterpret_cast<sockaddr_in6&>(parsed);
+        good = inet_pton(AF_INET6, text.c_str(), &v6.sin6_addr) == 1;
+        v6.sin6_family = AF_INET6;
+        v6.sin6_port = htons(static_cast<unsigned short>(port));
+    }
+    stopSocketLibrary();
+    if (good)
+        address = parsed;
+    return good;
+}
+
+bool isHostAddress(const std::string& host)
+{
+    sockaddr_storage address;
+    return addressFromText(host, 1, address);
+}
+
+std::string addressWithPort(const sockaddr_storage& address)
+{
+    char text[64] = "";
+    int port = 0;
+    startSocketLibrary();
+    if (address.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+        inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+        port = ntohs(v6.sin6_port);
+    } else {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+        port = ntohs(v4.sin_port);
+    }
+    stopSocketLibrary();
+    const std::string host = text;
+    return (address.ss_family == AF_INET6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
+// The length of the socket address that the family fills.
+static socklen_t addressLength(const sockaddr_storage& address)
+{
+    return address.ss_family == AF_INET6 ? static_cast<socklen_t>(sizeof(sockaddr_in6))
+                                         : static_cast<socklen_t>(sizeof(sockaddr_in));
 }
 
 bool sendAll(socketHandle socket, const char* bytes, std::size_t count)
@@ -299,30 +373,46 @@ static int socketError(socketHandle socket)
     return error;
 }
 
-int connectSocket(socketHandle socket, const sockaddr_in& address, int milliseconds)
+// connect, waiting at most milliseconds: 0 when connected, else -1.
+static int connectWithin(socketHandle socket, const sockaddr* address, socklen_t length, int milliseconds)
 {
-    static_assert(sizeof(sockaddr_in) == 16, "an IPv4 socket address is 16 bytes");
     setBlocking(socket, false);
-    int result = connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    int result = connect(socket, address, length);
     if (result != 0 && connectInProgress())
         result = waitWritable(socket, milliseconds) == 1 && socketError(socket) == 0 ? 0 : -1;
     setBlocking(socket, true);
     return result == 0 ? 0 : -1;
 }
 
-socketHandle listenLoopback(int port)
+int connectSocket(socketHandle socket, const sockaddr_in& address, int milliseconds)
 {
-    const socketHandle s = openStreamSocket();
+    static_assert(sizeof(sockaddr_in) == 16, "an IPv4 socket address is 16 bytes");
+    return connectWithin(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address, milliseconds);
+}
+
+int connectSocket(socketHandle socket, const sockaddr_storage& address, int milliseconds)
+{
+    return connectWithin(socket, reinterpret_cast<const sockaddr*>(&address), addressLength(address), milliseconds);
+}
+
+socketHandle listenOn(const sockaddr_storage& address)
+{
+    const socketHandle s = openStreamSocketFor(address);
     if (s == noSocket)
         return noSocket;
     allowAddressReuse(s);
-    sockaddr_in address;
-    fillLoopbackAddress(address, port);
-    if (bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(s, 4) != 0) {
+    if (bind(s, reinterpret_cast<const sockaddr*>(&address), addressLength(address)) != 0 || listen(s, 4) != 0) {
         closeSocket(s);
         return noSocket;
     }
     return s;
+}
+
+socketHandle listenLoopback(int port)
+{
+    sockaddr_storage address;
+    addressFromText("127.0.0.1", port, address);
+    return listenOn(address);
 }
 
 socketHandle acceptConnection(socketHandle listener)

@@ -6,9 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-// The system's IPv4 socket address; complete in link/socketHeaders.h.
+// The system's IPv4 socket address, and its socket address that holds any
+// family (IPv4 or IPv6); complete in link/socketHeaders.h.
 struct sockaddr_in;
+struct sockaddr_storage;
 
 #ifdef _WIN32
 using socketHandle = std::uintptr_t;                   // WinSock's SOCKET
@@ -24,13 +27,28 @@ void stopSocketLibrary();
 
 // A new blocking IPv4 stream socket, or noSocket.
 socketHandle openStreamSocket();
+// A new blocking stream socket of the address's family (IPv4 or IPv6), or noSocket.
+socketHandle openStreamSocketFor(const sockaddr_storage& address);
 // Family AF_INET, the given port, host 127.0.0.1, every other byte zero.
 void fillLoopbackAddress(sockaddr_in& address, int port);
+// The address that host names, with the given port, every other byte zero:
+// host is an IPv4 address in dotted form (192.168.1.20), an IPv6 address
+// (fe80::1, also in brackets: [fe80::1]) or localhost, which is 127.0.0.1.
+// Nothing is looked up: a name that only a resolver could turn into an
+// address (which may wait for a name server) is no host here. False, with
+// address untouched, when host is none of these.
+bool addressFromText(const std::string& host, int port, sockaddr_storage& address);
+// Whether addressFromText takes host.
+bool isHostAddress(const std::string& host);
+// The address as people write it with its port: 127.0.0.1:8080, [::1]:8080.
+std::string addressWithPort(const sockaddr_storage& address);
 // connect with the 16-byte IPv4 address, waiting at most milliseconds: 0 when
 // connected, -1 on any failure or when the time ran out (a server whose
 // queue of connections to accept is full drops the attempt, and a plain
 // connect would then try again for minutes). The socket blocks afterwards.
 int connectSocket(socketHandle socket, const sockaddr_in& address, int milliseconds);
+// The same for an IPv4 or IPv6 address.
+int connectSocket(socketHandle socket, const sockaddr_storage& address, int milliseconds);
 void closeSocket(socketHandle socket);
 
 // What a send or receive call gives instead of a count when it would have
@@ -83,5 +101,7 @@ void limitSocketBuffers(socketHandle socket, int sendBytes, int receiveBytes);
 // For servers (the simulator and the tests' fake servers): a socket bound to
 // 127.0.0.1 and the given port and listening, or noSocket.
 socketHandle listenLoopback(int port);
+// The same on any address of this machine, IPv4 or IPv6.
+socketHandle listenOn(const sockaddr_storage& address);
 // Accepts the next connection on a listening socket, or gives noSocket.
 socketHandle acceptConnection(socketHandle listener);

@@ -161,14 +161,18 @@ programEnded() {
 }
 
 # checkHelpText OUTPUT EXPECTED_HELP: fails unless the program's output
-# begins with the help text, byte for byte; statusLine is the line after it,
+# begins with the help text, byte for byte, and the line of the keys beyond
+# it (keysLine.txt beside EXPECTED_HELP); statusLine is the line after them,
 # the connection status line.
 checkHelpText() {
-    local helpBytes
+    local helpBytes keysLine
     helpBytes=$(stat -c %s "$2")
     head -c "$helpBytes" "$1" | cmp -s - "$2" || {
         diff <(head -c "$helpBytes" "$1") "$2"
         fail "help text differs"
     }
-    statusLine=$(tail -c +"$((helpBytes + 1))" "$1" | head -n 1)
+    keysLine=$(head -n 1 "$(dirname "$2")/keysLine.txt")
+    [ "$(tail -c +"$((helpBytes + 1))" "$1" | head -n 1)" = "$keysLine" ] ||
+        fail "the line after the help text is not the keys line: $(tail -c +"$((helpBytes + 1))" "$1" | head -n 1)"
+    statusLine=$(tail -c +"$((helpBytes + 1))" "$1" | sed -n 2p)
 }

@@ -60,7 +60,9 @@ void programTest::SetUp()
     ASSERT_EQ(problem, "");
     const std::string help = readWholeFile(HELP_TEXT_PATH);
     ASSERT_EQ(help.size(), 1592u) << "cannot read " HELP_TEXT_PATH;
-    helpText = consoleText(help);
+    const std::string keys = readWholeFile(KEYS_LINE_PATH);
+    ASSERT_FALSE(keys.empty()) << "cannot read " KEYS_LINE_PATH;
+    helpText = consoleText(help + keys);
     connectedLine = consoleText("Connected to the EZ-Builder.\n");
     reconnectedLine = consoleText("Connected to EZ-Builder.\n");
     notConnectedLine = consoleText("Not Connected to EZ-Builder.   Error Code: -1\n");
@@ -94,9 +96,10 @@ void programTest::TearDown()
     std::filesystem::remove_all(workDir, ignored);
 }
 
-void programTest::startProgram()
+void programTest::startProgram(const std::vector<std::string>& arguments)
 {
-    program = startProcess(commandFor(underTest().program), workDir + "/program.out", workDir + "/program.err");
+    program =
+        startProcess(commandFor(underTest().program, arguments), workDir + "/program.out", workDir + "/program.err");
     ASSERT_GT(program.pid, 0) << "cannot start " << underTest().program;
     window = findWindow("Poseling JD", program.pid, 20);
     ASSERT_NE(window, 0u) << "no window titled Poseling JD; standard error:\n"

@@ -18,7 +18,7 @@
 // What the program prints and sends, written out here on their own. The
 // printed lines end as the program under test ends them on its console; they
 // are set when a test starts.
-extern std::string helpText;  // the 19 lines of the start, with their blank lines
+extern std::string helpText;  // the 19 lines of the start, with their blank lines, and the keys line
 extern std::string connectedLine;
 extern std::string reconnectedLine;
 extern std::string notConnectedLine;
@@ -37,8 +37,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the program and finds its window.
-    void startProgram();
+    // Starts the program with the arguments and finds its window.
+    void startProgram(const std::vector<std::string>& arguments = {});
     // The simulator behind the wire tap, with these options.
     void startServer(const std::vector<std::string>& simulatorOptions = {});
     void stopServer();

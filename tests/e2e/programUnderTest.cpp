@@ -137,6 +137,11 @@ std::vector<std::string> commandFor(const std::string& path, const std::vector<s
     return argv;
 }
 
+std::string fileForProgram(const std::string& path)
+{
+    return isWindowsProgram(underTest().program) ? "Z:" + path : path;
+}
+
 void endWinePrograms()
 {
     if (!isWindowsProgram(underTest().program) && !isWindowsProgram(underTest().simulator))

@@ -29,6 +29,9 @@ const programUnderTest& underTest();
 
 // The command line that starts the program at path (through wine for an .exe).
 std::vector<std::string> commandFor(const std::string& path, const std::vector<std::string>& arguments = {});
+// A file of this machine as the program under test names it: a Windows
+// program under wine sees this machine's root as drive Z.
+std::string fileForProgram(const std::string& path);
 // Ends every Windows program still running under the wine prefix in use, and
 // its wine server, so that nothing of one test outlives it.
 void endWinePrograms();

@@ -167,11 +167,20 @@ void stopTap()
     listener = wakePipe[0] = wakePipe[1] = -1;
 }
 
+// The simulator's own port, while it runs.
+int listeningSimulatorPort = -1;
+
 }  // namespace
+
+int simulatorPort()
+{
+    return listeningSimulatorPort;
+}
 
 std::string startScriptServer(const std::vector<std::string>& simulatorOptions, const std::string& workDir)
 {
     const int port = freePort();
+    listeningSimulatorPort = port;
     if (port < 0)
         return "no free port for the simulator";
     const std::string name = workDir + "/simulator" + std::to_string(simulatorOutputs.size() + 1);
@@ -196,6 +205,7 @@ std::string startScriptServer(const std::vector<std::string>& simulatorOptions, 
 
 void stopScriptServer()
 {
+    listeningSimulatorPort = -1;
     stopProcess(simulator, SIGTERM);
     stopTap();
 }

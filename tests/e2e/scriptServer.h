@@ -20,6 +20,9 @@ struct wireAnswer {
 // Starts the simulator with the given options and the tap; empty on success,
 // else what went wrong. workDir receives the simulator's output files.
 std::string startScriptServer(const std::vector<std::string>& simulatorOptions, const std::string& workDir);
+// The port on which the simulator itself listens, behind the tap (-1 while
+// the server is stopped): a program that connects there passes no tap.
+int simulatorPort();
 // Stops the simulator (its connections end) and the tap; port 8080 is free.
 void stopScriptServer();
 // Forgets what earlier servers of this test program recorded.

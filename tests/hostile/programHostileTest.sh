@@ -23,7 +23,7 @@ startSession
 fail() {
     echo "FAIL: $*"
     echo "--- program output after the help text:"
-    sed '1,/^Enjoy :)\.$/d' "$work/out" | cut -c 1-200 | head -n 20
+    sed '1,/^Z - undo, Y - redo\./d' "$work/out" | cut -c 1-200 | head -n 20
     exit 1
 }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $1"; }
@@ -166,7 +166,7 @@ expected+=$'\n'"Connected to EZ-Builder."
 expected+=$'\n'"$label caused:"
 expected+=$'\n'"$errorLine"
 expected+=$'\n'"Connected to EZ-Builder."
-printed=$(sed '1,/^Enjoy :)\.$/d' "$work/out")
+printed=$(sed '1,/^Z - undo, Y - redo\./d' "$work/out")
 [ "$printed" = "$expected" ] || {
     diff <(echo "$expected") <(echo "$printed") | cut -c 1-200
     fail "unexpected output"

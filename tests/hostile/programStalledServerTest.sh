@@ -36,7 +36,7 @@ startSession
 fail() {
     echo "FAIL: $*"
     echo "--- program output after the help text:"
-    tr -d '\r' <"$work/out" | sed '1,/^Enjoy :)\.$/d' | cut -c 1-200 | head -n 20
+    tr -d '\r' <"$work/out" | sed '1,/^Z - undo, Y - redo\./d' | cut -c 1-200 | head -n 20
     exit 1
 }
 
@@ -60,7 +60,7 @@ fi
 startSimulator "$work/sim" "$work/simErr" --stall-after 3 --quiet || fail "the simulator did not start"
 startProgram "${command[@]}"
 findWindow "Poseling JD" 60 || fail "no window titled Poseling JD"
-output() { tr -d '\r' <"$work/out" | sed '1,/^Enjoy :)\.$/d'; }
+output() { tr -d '\r' <"$work/out" | sed '1,/^Z - undo, Y - redo\./d'; }
 noAnswer='Disconnected from EZ-Builder: it does not answer. Press C to reconnect.'
 saidNoAnswer() { output | grep -q -x -F "$noAnswer"; }
 waitUntil 600 saidNoAnswer || fail "the connection was not given up within a minute"

@@ -17,7 +17,25 @@
 
 namespace {
 
-enum Command { none, quit, increase, decrease, finish, next, previous, grid, up, down, reconnect };
+enum Command {
+    none,
+    quit,
+    increase,
+    decrease,
+    finish,
+    next,
+    previous,
+    grid,
+    up,
+    down,
+    reconnect,
+    undo,
+    redo,
+    mirror,
+    store,
+    script,
+    recall
+};
 
 // The command that a code from the key wait leads to, by the dispatch's table.
 Command commandOf(int code, highguiBackend backend)
@@ -55,6 +73,31 @@ Command commandOf(int code, highguiBackend backend)
         case 'c':
         case 'C':
             return reconnect;
+        case 'z':
+        case 'Z':
+            return undo;
+        case 'y':
+        case 'Y':
+            return redo;
+        case 'm':
+        case 'M':
+            return mirror;
+        case 's':
+        case 'S':
+            return store;
+        case 'e':
+        case 'E':
+            return script;
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            return recall;
         default:
             return none;
     }
@@ -64,9 +107,11 @@ Command commandOf(int code, highguiBackend backend)
 void expectCommandsOf(const std::string& backend, highguiBackend codes)
 {
     const std::map<std::string, Command> commands{
-        {"none", none},     {"quit", quit}, {"increase", increase},  {"decrease", decrease},
-        {"finish", finish}, {"next", next}, {"previous", previous},  {"grid", grid},
-        {"up", up},         {"down", down}, {"reconnect", reconnect}};
+        {"none", none},     {"quit", quit},     {"increase", increase},   {"decrease", decrease},
+        {"finish", finish}, {"next", next},     {"previous", previous},   {"grid", grid},
+        {"up", up},         {"down", down},     {"reconnect", reconnect}, {"undo", undo},
+        {"redo", redo},     {"mirror", mirror}, {"store", store},         {"script", script},
+        {"recall", recall}};
     const std::string path = std::string(WAIT_CODES_DIR) + "/" + backend + ".txt";
     std::ifstream table(path);
     ASSERT_TRUE(table) << "cannot read " << path;

@@ -58,15 +58,16 @@ TEST_F(ScriptLink, ServerAtStartUp)
     EXPECT_TRUE(linkUp);
 
     // 127.0.0.1, port 8080, every other byte zero.
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&serverAddress.sin_addr);
-    EXPECT_EQ(serverAddress.sin_family, AF_INET);
-    EXPECT_EQ(serverAddress.sin_port, htons(8080));
+    const sockaddr_in& address = reinterpret_cast<const sockaddr_in&>(serverAddress);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&address.sin_addr);
+    EXPECT_EQ(address.sin_family, AF_INET);
+    EXPECT_EQ(address.sin_port, htons(8080));
     EXPECT_EQ(bytes[0], 127);
     EXPECT_EQ(bytes[1], 0);
     EXPECT_EQ(bytes[2], 0);
     EXPECT_EQ(bytes[3], 1);
-    const char zeros[sizeof serverAddress.sin_zero] = {};
-    EXPECT_EQ(std::memcmp(serverAddress.sin_zero, zeros, sizeof zeros), 0);
+    const char zeros[sizeof address.sin_zero] = {};
+    EXPECT_EQ(std::memcmp(address.sin_zero, zeros, sizeof zeros), 0);
 
     closeLink();
     EXPECT_EQ(stopFakeServer(), "");

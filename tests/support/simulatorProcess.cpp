@@ -36,7 +36,7 @@ FILE* startSimulator(const std::string& path, const std::string& options)
         return nullptr;
     std::string line;
     while (readSimulatorLine(simulator, line))
-        if (line.find("listening on 127.0.0.1:8080") != std::string::npos)
+        if (line.find("listening on ") != std::string::npos)
             return simulator;
     pclose(simulator);
     return nullptr;

@@ -10,8 +10,8 @@
 FILE* runSimulator(const std::string& path, const std::string& arguments);
 
 // Runs the simulator for one client with the options, its messages with its
-// output, and reads until it listens on 127.0.0.1:8080; null (the process
-// ended) when it never does.
+// output, and reads until it listens (on 127.0.0.1:8080 unless the options
+// say otherwise); null (the process ended) when it never does.
 FILE* startSimulator(const std::string& path, const std::string& options);
 
 // Reads one line of the simulator's output, without its line end; false at

@@ -43,7 +43,8 @@ if [[ $probe == *.exe ]]; then
     settle=0.4
 fi
 
-# Command keys, keys that stand for no character, and both with modifiers
+# Command keys (Z, Y, M, S, E and 1 to 9 among them), keys that stand for no
+# character, and both with modifiers
 # held; "Caps_Lock:" and "Num_Lock:" keys are pressed with that lock on,
 # "Button1:" keys with the left mouse button held, "Group2:" keys in the
 # second layout group (keys that carry the same symbols in both layouts).
@@ -60,7 +61,11 @@ keys=(
     Button1:minus Button1:KP_Subtract Button1:Escape Button1:q Button1:f Button1:Insert Button1:ctrl+BackSpace
     Group2:BackSpace Group2:Tab Group2:Return Group2:KP_Enter Group2:KP_Add Group2:KP_Subtract Group2:Escape
     Group2:q Group2:f Group2:Insert Group2:Home
+    z Z y Y m M s S e E 1 2 3 4 5 6 7 8 9 exclam KP_1 KP_9 Num_Lock:KP_1 Num_Lock:KP_9
+    ctrl+z ctrl+y ctrl+e ctrl+m Caps_Lock:z Caps_Lock:s Caps_Lock:1 Button1:z Button1:m Button1:1
 )
+# Not Ctrl+S: OpenCV's GTK window opens its "Save image" dialog for it, which
+# takes the focus from every key after it.
 
 output=$(mktemp)
 keymap=$(mktemp)

@@ -40,7 +40,7 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
     echo "--- program output after the help text:"
-    sed '1,/^Enjoy :)\.$/d' "$work/out" | head -n 20
+    sed '1,/^Z - undo, Y - redo\./d' "$work/out" | head -n 20
     echo "--- program errors:"
     head -n 40 "$work/err"
     exit 1
@@ -207,10 +207,10 @@ endProcess monitorPid
 
 quitProgram 10 --window "$window" q
 
-# Nothing printed after the help text's last line but the connection lines
+# Nothing printed after the help text and the keys line but the connection lines
 # of the start and of C.
 grep -q -x 'Enjoy :).' "$work/out" || fail "no help text"
-unexpected=$(sed '1,/^Enjoy :)\.$/d' "$work/out" |
+unexpected=$(sed '1,/^Z - undo, Y - redo\./d' "$work/out" |
     grep -v -x -e 'Connected to the EZ-Builder.' -e 'Connected to EZ-Builder.')
 [ -z "$unexpected" ] || fail "unexpected output: $(echo "$unexpected" | head -n 5)"
 [ "$(grep -c -x 'Connected to EZ-Builder.' "$work/out")" -ge 2 ] || fail "C did not reconnect"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "link/printableText.h"
+#include "link/socketHeaders.h"
 #include "link/socketPlatform.h"
 #include "tools/scriptServerSim/answerSending.h"
 #include "tools/scriptServerSim/servoScript.h"
@@ -103,8 +104,10 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, onStopSignal);
 
     startSocketLibrary();
-    const socketHandle listener = listenLoopback(simPort);
-    const std::string address = "127.0.0.1:" + std::to_string(simPort);
+    sockaddr_storage listenAddress;
+    addressFromText(simHost, simPort, listenAddress);
+    const socketHandle listener = listenOn(listenAddress);
+    const std::string address = addressWithPort(listenAddress);
     if (listener == noSocket) {
         note("cannot listen on " + address + " (is another server there?)");
         stopSocketLibrary();

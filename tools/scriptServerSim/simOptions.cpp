@@ -6,8 +6,10 @@
 #include <cstring>
 #include <iostream>
 
+#include "link/socketPlatform.h"
 #include "tools/scriptServerSim/servoScript.h"
 
+std::string simHost = "127.0.0.1";
 int simPort = 8080;
 long simClients = -1;
 bool simQuiet = false;
@@ -32,9 +34,10 @@ const char* const helpText =
     "Usage: scriptServerSim [options]\n"
     "\n"
     "A stand-in for EZ-Builder's \"TCP Script Server Raw\" plug-in. It listens on\n"
-    "127.0.0.1, serves one client after another, and keeps the positions of the\n"
-    "24 servo ports d0-d23 (at start those of the figure's start pose). Each line\n"
-    "it receives is printed on standard output; its own notes go to standard error.\n"
+    "127.0.0.1 (or the address of --host), serves one client after another, and\n"
+    "keeps the positions of the 24 servo ports d0-d23 (at start those of the\n"
+    "figure's start pose). Each line it receives is printed on standard output;\n"
+    "its own notes go to standard error.\n"
     "It understands, one command a line, ended by CR LF (or LF), and answers each\n"
     "with one line ended by CR LF, as the plug-in does:\n"
     "  GetServo(dN) terms joined with +\",\"+   answered with the positions, joined by commas\n"
@@ -44,6 +47,8 @@ const char* const helpText =
     "Ctrl-C stops it.\n"
     "\n"
     "Options:\n"
+    "  --host ADDRESS    listen on ADDRESS: an IPv4 or IPv6 address of this machine,\n"
+    "                    or localhost (default 127.0.0.1)\n"
     "  --port N          listen on port N (default 8080)\n"
     "  --position dN=P   start servo dN at position P (any 32-bit value; repeatable)\n"
     "  --positions LIST  start positions of d0, d1, ... as comma-separated numbers\n"
@@ -151,7 +156,10 @@ int readSimOptions(int argc, char** argv)
         const char* value = argv[++i];
         long n = 0;
         bool good = true;
-        if (option == "--port") {
+        if (option == "--host") {
+            good = isHostAddress(value);
+            simHost = value;
+        } else if (option == "--port") {
             good = readNumber(value, 1, 65535, n);
             simPort = static_cast<int>(n);
         } else if (option == "--clients") {

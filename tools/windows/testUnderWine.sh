@@ -13,7 +13,8 @@
 #   all    both (the default)
 #
 # BUILD_DIR holds everything but OpenCV: googletest/ and googletest-install/
-# (GoogleTest from Debian's googletest sources, built for Windows), poseling/
+# (GoogleTest from Debian's googletest sources, built for Windows),
+# nlohmann-json/ (the header-only JSON library, staged from Debian's), poseling/
 # (the cross build: poseling/app/poselingJD.exe and
 # poseling/tools/scriptServerSim/scriptServerSim.exe) and wineprefix/.
 #
@@ -40,6 +41,7 @@ buildDir=$(cd "$1" && pwd)
 gtestBuild=$buildDir/googletest
 gtestPrefix=$buildDir/googletest-install
 crossBuild=$buildDir/poseling
+jsonPrefix=$buildDir/nlohmann-json
 winePrefix=$buildDir/wineprefix
 gtestSources=${POSELING_GTEST_SOURCES:-/usr/src/googletest}
 jobs=${POSELING_JOBS:-$(nproc)}
@@ -61,6 +63,8 @@ command -v "$mingwCompiler" >/dev/null 2>&1 ||
 findWine || missing "No wine (Debian package wine64)."
 [ -f "$gtestSources/CMakeLists.txt" ] ||
     missing "No GoogleTest sources in $gtestSources (Debian package googletest)."
+[ -f /usr/include/nlohmann/json.hpp ] ||
+    missing "No nlohmann-json (Debian package nlohmann-json3-dev)."
 
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 
@@ -100,7 +104,22 @@ checkNoPosixHeaders() {
     echo "${#files[@]} source files and headers of the Windows build include no POSIX-only header."
 }
 
+# nlohmann-json for Windows: the header-only library of the build machine's
+# Debian package (nlohmann-json3-dev), in a prefix of its own so that the
+# cross build finds it without searching the build machine's /usr (whose C
+# headers are not the target's). Its package files find their headers beside
+# them.
+jsonHeaders=/usr/include/nlohmann
+jsonPackage=/usr/share/cmake/nlohmann_json
+stageJsonLibrary() {
+    rm -rf "$jsonPrefix"
+    mkdir -p "$jsonPrefix/include" "$jsonPrefix/share/cmake"
+    cp -R "$jsonHeaders" "$jsonPrefix/include/"
+    cp -R "$jsonPackage" "$jsonPrefix/share/cmake/"
+}
+
 buildTree() {
+    stageJsonLibrary
     echo "== OpenCV for Windows"
     local opencvPrefix
     opencvPrefix=$("$root/tools/opencv/build.sh" windows | tail -n 1)
@@ -113,7 +132,7 @@ buildTree() {
     cmake -S "$root" -B "$crossBuild" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOSELING_LINK_ONLY=OFF -DPOSELING_BENCH=OFF \
         -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-        "-DCMAKE_FIND_ROOT_PATH=$gtestPrefix;$opencvPrefix" -DOpenCV_DIR="$opencvPrefix" \
+        "-DCMAKE_FIND_ROOT_PATH=$gtestPrefix;$opencvPrefix;$jsonPrefix" -DOpenCV_DIR="$opencvPrefix" \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$here/wineRun.sh;$winePrefix" \
         -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >"$buildDir/configure.log" ||
         { cat "$buildDir/configure.log"; return 1; }
