@@ -16,7 +16,7 @@
 #include "interaction/windowClose.h"
 #include "link/scriptLink.h"
 #include "link/servoLink.h"
-#include "poses/posesPlace.h"
+#include "interaction/posesPlace.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
 #include "view/shownFrame.h"

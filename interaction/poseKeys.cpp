@@ -6,7 +6,7 @@
 #include "figure/mirrorTable.h"
 #include "interaction/editCommit.h"
 #include "interaction/editHistory.h"
-#include "poses/poseStore.h"
+#include "interaction/poseStore.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "interaction/keyCommands.h"
 #include "interactionFixture.h"
 #include "link/scriptLink.h"
-#include "poses/poseStore.h"
-#include "poses/posesPlace.h"
+#include "interaction/poseStore.h"
+#include "interaction/posesPlace.h"
 #include "recordingServer.h"
 
 namespace {

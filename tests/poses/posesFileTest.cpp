@@ -13,9 +13,9 @@
 #include <string>
 
 #include "figure/jointTables.h"
-#include "poses/poseStore.h"
-#include "poses/posesFile.h"
-#include "poses/posesPlace.h"
+#include "interaction/poseStore.h"
+#include "interaction/posesFile.h"
+#include "interaction/posesPlace.h"
 #include "tests/poses/unwritableFolder.h"
 
 #ifdef _WIN32

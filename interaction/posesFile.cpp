@@ -1,4 +1,4 @@
-#include "poses/posesFile.h"
+#include "interaction/posesFile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,12 +1,12 @@
-#include "poses/poseStore.h"
+#include "interaction/poseStore.h"
 
 #include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "poses/posesFile.h"
-#include "poses/posesPlace.h"
+#include "interaction/posesFile.h"
+#include "interaction/posesPlace.h"
 
 namespace {
 

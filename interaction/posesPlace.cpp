@@ -1,4 +1,4 @@
-#include "poses/posesPlace.h"
+#include "interaction/posesPlace.h"
 
 #include <cstdlib>
 
