@@ -14,10 +14,10 @@
 
 #include "interaction/editHistory.h"
 #include "interaction/keyCommands.h"
-#include "interactionFixture.h"
-#include "link/scriptLink.h"
 #include "interaction/poseStore.h"
 #include "interaction/posesPlace.h"
+#include "interactionFixture.h"
+#include "link/scriptLink.h"
 #include "recordingServer.h"
 
 namespace {
