@@ -46,6 +46,14 @@ inline void formatLabel(int joint, char* text, size_t size)
         std::snprintf(text, size, "D%d:%d", joint, positionFromAngle(jointAngle[joint]));
 }
 
+// Whether edge i is highlighted (a red line, a large label) when selected is
+// the current edge: the line under the pointer or being edited, or the
+// keyboard's selection.
+inline bool highlighted(int i, int selected)
+{
+    return activeEdge == i || (keyboardSelect && selected == i);
+}
+
 }  // namespace
 
 void renderFrame()
@@ -60,9 +68,8 @@ void renderFrame()
 
     const int sel = currentEdge;
     for (int i = 0; i < edgeCount; i++) {
-        const bool highlighted = activeEdge == i || (keyboardSelect && sel == i);
         const bool limb = i < servoEdgeCount;
-        const cv::Scalar& colour = highlighted ? red : (limb ? white : grey);
+        const cv::Scalar& colour = highlighted(i, sel) ? red : (limb ? white : grey);
         cv::line(frameCanvas, pixelOf(edgeEnds[i][0]), pixelOf(edgeEnds[i][1]), colour,
                  limb ? limbThickness : outlineThickness, cv::LINE_8, 0);
     }
@@ -77,7 +84,7 @@ void renderFrame()
             continue;
         formatLabel(j, text, sizeof text);
         const cv::Point anchor = pixelOf(edgeEnds[i][1]);
-        if (activeEdge == i || (keyboardSelect && cur == i)) {
+        if (highlighted(i, cur)) {
             drawLabel(i, frameCanvas, text, anchor + largeLabelOffset, largeLabelScale, red, largeLabelThickness);
             cur = i;
             currentEdge = i;
@@ -86,4 +93,13 @@ void renderFrame()
             drawLabel(i, frameCanvas, text, anchor + smallLabelOffset, smallLabelScale, colour, smallLabelThickness);
         }
     }
+}
+
+void settleCurrentEdge()
+{
+    int cur = currentEdge;
+    for (int i = 0; i < edgeCount; i++)
+        if (edgeJoint[i] != -1 && highlighted(i, cur))
+            cur = i;
+    currentEdge = cur;
 }
