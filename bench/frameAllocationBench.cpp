@@ -20,13 +20,13 @@
 
 #include "benchLink.h"
 #include "figure/figureTables.h"
+#include "interaction/framePass.h"
 #include "interaction/interactionState.h"
 #include "interaction/keyCommands.h"
 #include "interaction/mouseHandler.h"
 #include "link/scriptLink.h"
 #include "tools/support/allocationCounter.h"
 #include "tools/support/edgeMiddle.h"
-#include "tools/support/windowlessFrame.h"
 #include "view/startState.h"
 
 namespace {
@@ -38,7 +38,7 @@ void startStill()
 {
     enterStartState();
     linkUp = false;
-    windowlessFramePass();
+    framePass();
 }
 
 // The left thigh, edge 13.
@@ -51,12 +51,12 @@ void countFrames(benchmark::State& state, Change change)
 {
     for (int i = 0; i < settlingFrames; i++) {
         change();
-        windowlessFramePass();
+        framePass();
     }
     startCountingAllocations();
     for (auto _ : state) {
         change();
-        windowlessFramePass();
+        framePass();
     }
     // Counted before the counters are added: adding them allocates.
     const double allocations = static_cast<double>(stopCountingAllocations().blocks);
