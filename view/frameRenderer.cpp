@@ -7,7 +7,6 @@
 #include "interaction/interactionState.h"
 #include "view/canvas.h"
 #include "view/floorGrid.h"
-#include "view/labelMemory.h"
 #include "view/projection.h"
 
 cv::Mat frameCanvas;
@@ -22,6 +21,7 @@ const cv::Scalar green(0, 255, 0, 0);
 constexpr int limbThickness = 3;
 constexpr int outlineThickness = 1;
 
+constexpr int labelFont = cv::FONT_HERSHEY_SIMPLEX;
 constexpr double smallLabelScale = 0.4;
 constexpr int smallLabelThickness = 1;
 const cv::Point smallLabelOffset(5, 10);
@@ -85,12 +85,14 @@ void renderFrame()
         formatLabel(j, text, sizeof text);
         const cv::Point anchor = pixelOf(edgeEnds[i][1]);
         if (highlighted(i, cur)) {
-            drawLabel(i, frameCanvas, text, anchor + largeLabelOffset, largeLabelScale, red, largeLabelThickness);
+            cv::putText(frameCanvas, text, anchor + largeLabelOffset, labelFont, largeLabelScale, red,
+                        largeLabelThickness, cv::LINE_AA, false);
             cur = i;
             currentEdge = i;
         } else {
             const cv::Scalar& colour = !keyboardSelect && cur == i ? red : green;
-            drawLabel(i, frameCanvas, text, anchor + smallLabelOffset, smallLabelScale, colour, smallLabelThickness);
+            cv::putText(frameCanvas, text, anchor + smallLabelOffset, labelFont, smallLabelScale, colour,
+                        smallLabelThickness, cv::LINE_AA, false);
         }
     }
 }
