@@ -140,7 +140,8 @@ measureCase() {
 
 startXvfb
 echo "Whole program under Xvfb $display: $rounds round(s) of $seconds s per case after $settle s to settle"
-echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+loadBefore=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "load before: $loadBefore on $(nproc) cores"
 if portBusy; then
     echo "port 8080 of 127.0.0.1 is in use by another program: the whole-program cases need it free" >&2
     exit 3
@@ -190,7 +191,8 @@ for s in $(seq "$starts"); do
     echo "$s $p $b" >>"$startTimes"
     printf '%-7s %12s %12s\n' "$s" "$p" "$b"
 done
-echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+loadAfter=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "load after: $loadAfter"
 
 # Each ratio is taken within a round (or a pair of starts), between cases
 # measured one right after the other, so that a change of the machine's load
@@ -239,12 +241,12 @@ END {
     # the bare loop the same program reads differently on every machine.
     printf "  CPU time, idle program         %6.2f %% of one core (%.3f x the bare loop)\n",
         median(all["idle", "cpu"]), median(idleRatios)
-    r = median(idleToOnce)
-    printf "    ratio to the key wait alone %.3f x, target at most 1.35 x: %s\n", r, verdict(r <= 1.35)
+    idleRatio = median(idleToOnce)
+    printf "    ratio to the key wait alone %.3f x, target at most 1.1 x: %s\n", idleRatio, verdict(idleRatio <= 1.1)
     printf "  CPU time, linked, still robot  %6.2f %% of one core (%.3f x the bare loop)\n",
         median(all["linked", "cpu"]), median(linkedRatios)
-    r = median(linkedToOnce)
-    printf "    ratio to the key wait alone %.3f x, target at most 1.6 x: %s\n", r, verdict(r <= 1.6)
+    linkedRatio = median(linkedToOnce)
+    printf "    ratio to the key wait alone %.3f x, target at most 1.25 x: %s\n", linkedRatio, verdict(linkedRatio <= 1.25)
     printf "  X server CPU, idle program     %6.2f %% of one core (linked %.2f %%, moving %.2f %%)\n",
         median(all["idle", "xv"]), median(all["linked", "xv"]), median(all["moving", "xv"])
     r = median(xvfbRatios)
@@ -257,6 +259,23 @@ END {
         median(all["idle", "peak"]) / 1024, median(all["linked", "peak"]) / 1024, median(all["bare", "peak"]) / 1024, median(peakRatios)
     printf "\nStart-up to the first frame on the screen (medians over %d start(s) each)\n", split(startRatios, unused, " ")
     printf "  idle program %.1f ms, bare loop %.1f ms\n", median(programStarts), median(bareStarts)
-    r = median(startRatios)
-    printf "    ratio %.3f x, target at most 1.1 x: %s\n", r, verdict(r <= 1.1)
-}' "$results" "$startTimes"
+    startRatio = median(startRatios)
+    printf "    ratio %.3f x, target at most 1.1 x: %s\n", startRatio, verdict(startRatio <= 1.1)
+
+    printf "\nRows for the README'"'"'s table (load average %s before, %s after):\n", loadBefore, loadAfter
+    once = median(all["once", "cpu"]); bare = median(all["bare", "cpu"])
+    printf "| CPU time, idle program | %.2f %% of a core (%.2f x the bare loop'"'"'s %.2f %%) | %.2f %% (the key wait alone) | %.2f x | ≤ 1.1 x |\n",
+        median(all["idle", "cpu"]), median(idleRatios), bare, once, idleRatio
+    printf "| CPU time, linked to a still robot | %.2f %% of a core (%.2f x the bare loop) | %.2f %% (the key wait alone) | %.2f x | ≤ 1.25 x |\n",
+        median(all["linked", "cpu"]), median(linkedRatios), once, linkedRatio
+    printf "| X server CPU time, idle program | %.2f %% | %.2f %% (bare loop) | %.2f x | ≤ 0.5 x |\n",
+        median(all["idle", "xv"]), median(all["bare", "xv"]), median(xvfbRatios)
+    printf "| Frames per second, linked to a moving robot | %.1f | %.1f (bare loop passes) | %.2f x | ≥ 0.95 x |\n",
+        median(all["moving", "fps"]), median(all["bare", "fps"]), median(fpsRatios)
+    printf "| Start-up to the first frame on the screen | %.0f ms | %.0f ms (bare loop) | %.2f x | ≤ 1.1 x |\n",
+        median(programStarts), median(bareStarts), startRatio
+    printf "| Peak memory | %.1f MiB | %.1f MiB (bare loop) | %.2f x | |\n",
+        median(all["idle", "peak"]) / 1024, median(all["bare", "peak"]) / 1024, median(peakRatios)
+    printf "| Floor of the two CPU figures: the key wait alone | %.2f %% of a core | %.2f %% (bare loop) | %.2f x | |\n",
+        once, bare, median(onceRatios)
+}' loadBefore="$loadBefore" loadAfter="$loadAfter" "$results" "$startTimes"
