@@ -14,9 +14,8 @@ if [ -n "$wayland" ]; then
     runUnderXvfb 800x600 "$0" "$@"
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=../support/testScript.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testScript.sh"
 ulimit -c 0
 
 # runProgram CASE DISPLAY_SHOWN [VARIABLE=VALUE...]: runs the program with
