@@ -102,29 +102,37 @@ void BM_passMoving(benchmark::State& state)
 }
 BENCHMARK(BM_passMoving);
 
-void BM_passMouseEdit(benchmark::State& state)
+// An edit held still, begun by begin(), which says whether it began.
+template <typename Begin>
+void runEditHeldStill(benchmark::State& state, Begin begin, const char* notBegun)
 {
     startStill();
-    const cv::Point middle = edgeMiddle(thigh);
-    onMouse(cv::EVENT_MOUSEMOVE, middle.x, middle.y, 0, nullptr);
-    onMouse(cv::EVENT_LBUTTONDOWN, middle.x, middle.y, 0, nullptr);
-    if (!editActive || keyboardSelect || activeEdge != thigh) {
-        state.SkipWithError("the press did not begin a mouse edit of the thigh");
+    if (!begin()) {
+        state.SkipWithError(notBegun);
         return;
     }
     runStillPasses(state);
+}
+
+void BM_passMouseEdit(benchmark::State& state)
+{
+    const auto pressThigh = [] {
+        const cv::Point middle = edgeMiddle(thigh);
+        onMouse(cv::EVENT_MOUSEMOVE, middle.x, middle.y, 0, nullptr);
+        onMouse(cv::EVENT_LBUTTONDOWN, middle.x, middle.y, 0, nullptr);
+        return editActive && !keyboardSelect && activeEdge == thigh;
+    };
+    runEditHeldStill(state, pressThigh, "the press did not begin a mouse edit of the thigh");
 }
 BENCHMARK(BM_passMouseEdit)->ComputeStatistics("max", largest);
 
 void BM_passKeyboardEdit(benchmark::State& state)
 {
-    startStill();
-    handleKey('\t');
-    if (!editActive || !keyboardSelect) {
-        state.SkipWithError("Tab did not begin a keyboard edit");
-        return;
-    }
-    runStillPasses(state);
+    const auto tab = [] {
+        handleKey('\t');
+        return editActive && keyboardSelect;
+    };
+    runEditHeldStill(state, tab, "Tab did not begin a keyboard edit");
 }
 BENCHMARK(BM_passKeyboardEdit)->ComputeStatistics("max", largest);
 
