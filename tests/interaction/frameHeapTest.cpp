@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int countedFrames = 1000;
-constexpr int settlingFrames = 5;  // a new state's first frames draw its labels afresh
+constexpr int settlingFrames = 5;  // a new state's first frames are drawn
 
 class FrameHeap : public ::testing::Test {
 protected:
