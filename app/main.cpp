@@ -20,7 +20,7 @@
 namespace {
 
 const char* const windowTitle = "Poseling JD";
-highguiBackend backend;  // whose key codes the key wait returns
+highguiBackend backend;  // the one whose key codes the key wait returns, found at start-up
 
 void showFrame(const cv::Mat& frame)
 {

@@ -4,9 +4,10 @@
 // A pass works only on what changed. The figure is posed again only when a
 // joint angle changed, and a frame is drawn only when it is shown: one that
 // would show the pixels already on the screen is neither drawn nor shown
-// (the window repaints its last image by itself). What a drawn frame leaves
-// for the mouse and the keys is the same either way: screenPoints are those
-// of the frame on the screen, and currentEdge moves as the label pass moves it.
+// (the window repaints its last image by itself). What a pass leaves for the
+// mouse and the keys is the same whether it draws or not: screenPoints are
+// those of the frame on the screen, and currentEdge moves as the label pass
+// would move it.
 #pragma once
 
 #include <opencv2/core.hpp>

@@ -92,6 +92,7 @@ if [ "$runBench" = yes ]; then
     echo
     "$buildDir/bench/poselingBench" "${benchArgs[@]}"
     stopSimulator
+    echo "(load after the benchmarks: $(cut -d' ' -f1-3 /proc/loadavg))"
 fi
 
 if [ "$runProgram" = yes ] && [ "$busy" = no ]; then
