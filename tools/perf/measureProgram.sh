@@ -14,8 +14,8 @@
 #   moving   the same with the simulator's servos sweeping (--move), so that
 #            the figure changes from frame to frame
 #
-# For each case: the process's CPU time (user + system, from /proc/PID/stat)
-# over the window, the X server's CPU time over the same window, the frames
+# For each case: the process's CPU time (all its threads, as the scheduler
+# counts it in /proc/PID/task/*/schedstat) over the window, the X server's CPU time over the same window, the frames
 # per second, and the peak resident memory (VmHWM). Frames are counted from
 # outside by a preloaded cv::waitKey (tools/perf/frameCounter), one key wait
 # per frame; with the link up the simulator's count of read-all lines is
@@ -73,10 +73,18 @@ trap cleanup EXIT
 
 clockTicks=$(getconf CLK_TCK)
 
-# User + system CPU time of a process, in clock ticks. The fields are counted
-# after the command name, which stands in parentheses.
-cpuTicks() {
-    sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
+# The CPU time of a process so far, in nanoseconds: the scheduler's count for
+# each of its threads. /proc/PID/stat counts user and system time in clock
+# ticks of 10 ms, a tenth of a per cent of a core over 10 s, which is near a
+# tenth of what the key wait alone costs on a quiet machine; it serves where
+# the kernel keeps no schedstat. (Its fields are counted after the command
+# name, which stands in parentheses.)
+cpuNanoseconds() {
+    if [ -e "/proc/$1/schedstat" ]; then
+        cat "/proc/$1"/task/*/schedstat | awk '{ ns += $1 } END { printf "%.0f\n", ns }'
+    else
+        sed 's/.*) //' "/proc/$1/stat" | awk -v hz="$clockTicks" '{ printf "%.0f\n", ($12 + $13) * 1e9 / hz }'
+    fi
 }
 
 frameCount() {
@@ -120,10 +128,10 @@ measureCase() {
     fi
 
     local c0 x0 f0 t0 l0 c1 x1 f1 t1 l1 peak
-    c0=$(cpuTicks "$pid"); x0=$(cpuTicks "$xvfbPid"); f0=$(frameCount "$counter")
+    c0=$(cpuNanoseconds "$pid"); x0=$(cpuNanoseconds "$xvfbPid"); f0=$(frameCount "$counter")
     l0=$(grep -c '^GetServo' "$simLines" || true); t0=$(nowNanoseconds)
     sleep "$seconds"
-    c1=$(cpuTicks "$pid"); x1=$(cpuTicks "$xvfbPid"); f1=$(frameCount "$counter")
+    c1=$(cpuNanoseconds "$pid"); x1=$(cpuNanoseconds "$xvfbPid"); f1=$(frameCount "$counter")
     l1=$(grep -c '^GetServo' "$simLines" || true); t1=$(nowNanoseconds)
     peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
 
@@ -131,9 +139,9 @@ measureCase() {
     stopSimulator
 
     awk -v r="$round" -v n="$name" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v f="$((f1 - f0))" -v l="$((l1 - l0))" \
-        -v t="$((t1 - t0))" -v hz="$clockTicks" -v peak="$peak" -v link="$withLink" 'BEGIN {
+        -v t="$((t1 - t0))" -v peak="$peak" -v link="$withLink" 'BEGIN {
         s = t / 1e9
-        printf "%s %s %.2f %.2f %.1f %s %d\n", r, n, 100 * c / hz / s, 100 * x / hz / s, f / s, link == "yes" ? sprintf("%.1f", l / s) : "-", peak
+        printf "%s %s %.2f %.2f %.1f %s %d\n", r, n, 100 * c / 1e9 / s, 100 * x / 1e9 / s, f / s, link == "yes" ? sprintf("%.1f", l / s) : "-", peak
     }' >>"$results"
     tail -n 1 "$results" | awk '{ printf "%-7s %-6s %9s %9s %8s %9s %10s\n", $1, $2, $3, $4, $5, $6, $7 }'
 }
