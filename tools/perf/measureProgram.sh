@@ -272,15 +272,15 @@ END {
 
     printf "\nRows for the README'"'"'s table (load average %s before, %s after):\n", loadBefore, loadAfter
     once = median(all["once", "cpu"]); bare = median(all["bare", "cpu"])
-    printf "| CPU time, idle program | %.2f %% of a core (%.2f x the bare loop'"'"'s %.2f %%) | %.2f %% (the key wait alone) | %.2f x | ≤ 1.1 x |\n",
+    printf "| CPU time, idle program | %.2f %% of a core (%.2f x the bare loop'"'"'s %.2f %%) | %.2f %% (the key wait alone) | %.3f x | ≤ 1.1 x |\n",
         median(all["idle", "cpu"]), median(idleRatios), bare, once, idleRatio
-    printf "| CPU time, linked to a still robot | %.2f %% of a core (%.2f x the bare loop) | %.2f %% (the key wait alone) | %.2f x | ≤ 1.25 x |\n",
+    printf "| CPU time, linked to a still robot | %.2f %% of a core (%.2f x the bare loop) | %.2f %% (the key wait alone) | %.3f x | ≤ 1.25 x |\n",
         median(all["linked", "cpu"]), median(linkedRatios), once, linkedRatio
-    printf "| X server CPU time, idle program | %.2f %% | %.2f %% (bare loop) | %.2f x | ≤ 0.5 x |\n",
+    printf "| X server CPU time, idle program | %.2f %% | %.2f %% (bare loop) | %.3f x | ≤ 0.5 x |\n",
         median(all["idle", "xv"]), median(all["bare", "xv"]), median(xvfbRatios)
-    printf "| Frames per second, linked to a moving robot | %.1f | %.1f (bare loop passes) | %.2f x | ≥ 0.95 x |\n",
+    printf "| Frames per second, linked to a moving robot | %.1f | %.1f (bare loop passes) | %.3f x | ≥ 0.95 x |\n",
         median(all["moving", "fps"]), median(all["bare", "fps"]), median(fpsRatios)
-    printf "| Start-up to the first frame on the screen | %.0f ms | %.0f ms (bare loop) | %.2f x | ≤ 1.1 x |\n",
+    printf "| Start-up to the first frame on the screen | %.0f ms | %.0f ms (bare loop) | %.3f x | ≤ 1.1 x |\n",
         median(programStarts), median(bareStarts), startRatio
     printf "| Peak memory | %.1f MiB | %.1f MiB (bare loop) | %.2f x | |\n",
         median(all["idle", "peak"]) / 1024, median(all["bare", "peak"]) / 1024, median(peakRatios)
