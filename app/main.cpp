@@ -9,22 +9,30 @@
 #include "app/helpText.h"
 #include "app/windowDisplay.h"
 #include "figure/figureTables.h"
-#include "figure/poseSolver.h"
-#include "interaction/interactionState.h"
+#include "interaction/framePass.h"
 #include "interaction/keyCommands.h"
 #include "interaction/mouseHandler.h"
 #include "interaction/posesPlace.h"
 #include "interaction/windowClose.h"
 #include "link/scriptLink.h"
-#include "link/servoLink.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
-#include "view/shownFrame.h"
 #include "view/startState.h"
 
 namespace {
 
 const char* const windowTitle = "Poseling JD";
+highguiBackend backend;  // the one whose key codes the key wait returns, found at start-up
+
+void showFrame(const cv::Mat& frame)
+{
+    cv::imshow(windowTitle, frame);
+}
+
+int waitForWindowKey(int milliseconds)
+{
+    return keyFromWaitCode(cv::waitKeyEx(milliseconds), backend);
+}
 
 // A property of the window, or NaN where the toolkit cannot answer it: the
 // Win32 backend throws for a window that no longer exists.
@@ -96,31 +104,16 @@ int main(int argc, char** argv)
     // The keys beyond the help text, once the window is there to take them.
     printKeysLine();
     connectLink();
-    const highguiBackend backend = highguiBackendOf(cv::getBuildInformation());
+    // The frame pass reaches the window through these.
+    backend = highguiBackendOf(cv::getBuildInformation());
+    showInWindow = showFrame;
+    waitForKey = waitForWindowKey;
+    windowWasClosed = windowClosed;
 
-    // Frame loop.
-    for (;;) {
-        if (linkUp && !editActive)
-            readAllServos();
-        refreshDerivedJoints();
-        poseFigure();
-        // Only a frame that differs from the one on the screen is shown: the
-        // window repaints its last image by itself. Where the toolkit cannot
-        // tell a closed window, every frame is, so that such a window comes
-        // back and a quit key can still reach the program.
-        const bool showFrame = frameMustBeShown() || !windowStateKnown();
-        renderFrame();
-        if (showFrame) {
-            // The toolkit also handles events while it creates the window, so
-            // a close can come before the first key wait.
-            if (windowClosed())
-                break;
-            cv::imshow(windowTitle, frameCanvas);
-        }
-        const int key = keyFromWaitCode(cv::waitKeyEx(10), backend);
-        if (handleKey(key) || windowClosed())
-            break;
-    }
+    // Frame loop, until a quit key or a closed window.
+    bool quit = false;
+    while (!quit)
+        quit = framePass();
 
     // Shutdown: an edit still in progress is not sent.
     closeLink();

@@ -175,36 +175,97 @@ void printShowDecision()
         std::printf("  the program decides from inputs, the cheaper in both: %s\n", verdict(inputsCheaper));
 }
 
-// Allocations per frame over 1000 frames of each still state (the largest
-// count over the repetitions), and of two changing cases for comparison.
-void printFrameAllocations()
+// A pass of the frame loop in each state; in the still ones it must take
+// nothing from the heap in any repetition.
+struct PassCase {
+    const char* label;
+    const char* name;
+    bool still;
+};
+
+const PassCase passCases[] = {
+    {"idle: stand-alone, nothing changes", "BM_passIdle", true},
+    {"linked to a still robot: one exchange", "BM_passLinked", true},
+    {"moving: the view turns a degree a pass", "BM_passMoving", false},
+    {"mouse edit held still", "BM_passMouseEdit", true},
+    {"keyboard edit held still", "BM_passKeyboardEdit", true},
+    {"pointer onto a line and off, pass by pass", "BM_passHoverOnAndOff", false},
+};
+
+void printPasses()
 {
-    std::printf("Heap allocations per frame over 1000 frames (the most over the repetitions)\n");
-    const Labelled still[] = {
-        {"stand-alone, still", "BM_framesStandAlone"},
-        {"linked to a still robot (one read-all a frame)", "BM_framesLinked"},
-        {"mouse edit held still", "BM_framesMouseEdit"},
-        {"keyboard edit held still", "BM_framesKeyboardEdit"},
-    };
-    for (const auto& c : still) {
-        const double a = largestOf(c.name, "allocs");
-        if (a < 0)
-            std::printf("  %-50s not measured: %s\n", c.label, whyMissing(c.name).c_str());
-        else
-            std::printf("  %-50s %10g   target 0: %s\n", c.label, a / 1000, verdict(a == 0));
+    std::printf("A pass of the frame loop without the window (framePass): CPU and wall time, heap allocations\n");
+    for (const PassCase& c : passCases) {
+        const double cpu = valueOf(c.name, "cpu_ns"), wall = valueOf(c.name, "real_ns");
+        if (cpu < 0) {
+            std::printf("  %-42s not measured: %s\n", c.label, whyMissing(c.name).c_str());
+            continue;
+        }
+        std::printf("  %-42s %8.2f us CPU %8.2f us wall", c.label, cpu / 1e3, wall / 1e3);
+        if (c.still) {
+            const double a = largestOf(c.name, "allocs");
+            std::printf("   %g allocations, target 0: %s\n", a, verdict(a == 0));
+        } else {
+            std::printf("   %.1f allocations a pass (cv::putText; no target)\n", valueOf(c.name, "allocs_per_iter"));
+        }
     }
-    std::printf("  Changing frames, labels drawn afresh by cv::putText, which allocates inside OpenCV (no target):\n");
-    const Labelled changing[] = {
-        {"view turning a degree a frame (small labels)", "BM_framesViewTurning"},
-        {"pointer onto a line and off, frame by frame", "BM_framesHoverOnAndOff"},
-    };
-    for (const auto& c : changing) {
-        const double a = valueOf(c.name, "allocs_per_iter");
-        if (a < 0)
-            std::printf("  %-50s not measured: %s\n", c.label, whyMissing(c.name).c_str());
-        else
-            std::printf("  %-50s %10.1f\n", c.label, a);
+}
+
+// A time for the README's table: microseconds, or nanoseconds below one.
+std::string readmeTime(double ns)
+{
+    char text[32];
+    if (ns < 1e3)
+        std::snprintf(text, sizeof text, "%.0f ns", ns);
+    else
+        std::snprintf(text, sizeof text, "%.1f µs", ns / 1e3);
+    return text;
+}
+
+// The rows of the README's table that these benchmarks measure, filled in.
+void printReadmeRows()
+{
+    std::printf("Rows for the README's table (Figure | Measured | Floor | Ratio | Target):\n");
+    const auto missing = [](const char* name) { return valueOf(name, "cpu_ns") < 0; };
+    if (!missing("BM_passIdle"))
+        std::printf("| A pass, idle | %s, %g allocations | | | none allocated |\n",
+                    readmeTime(valueOf("BM_passIdle", "cpu_ns")).c_str(), largestOf("BM_passIdle", "allocs"));
+    if (!missing("BM_passLinked"))
+        std::printf("| A pass, linked to a still robot | %s (%s of it CPU), %g allocations | | | none allocated |\n",
+                    readmeTime(valueOf("BM_passLinked", "real_ns")).c_str(),
+                    readmeTime(valueOf("BM_passLinked", "cpu_ns")).c_str(), largestOf("BM_passLinked", "allocs"));
+    if (!missing("BM_passMoving"))
+        std::printf("| A pass, moving figure | %s | | | |\n", readmeTime(valueOf("BM_passMoving", "cpu_ns")).c_str());
+    if (valueOf("BM_frameVsFloorMoving", "ratio") >= 0) {
+        const double f = valueOf("BM_frameVsFloorMoving", "figure_ns");
+        std::printf(
+            "| Frame work, moving figure | %s (%.2f %% of the 10 ms wait) | %s | %.2f x | ≤ 1.2 x, < 1.5 %% |\n",
+            readmeTime(f).c_str(), f / 10e6 * 100, readmeTime(valueOf("BM_frameVsFloorMoving", "floor_ns")).c_str(),
+            valueOf("BM_frameVsFloorMoving", "ratio"));
     }
+    const Labelled hits[] = {{"over nothing", "BM_hitTestOverNothing"},
+                             {"over the last limb", "BM_hitTestOverLastLimb"}};
+    for (const auto& h : hits)
+        if (!missing(h.name))
+            std::printf("| Hit test, pointer %s | %s, %g allocations | | | < 1 µs, none |\n", h.label,
+                        readmeTime(valueOf(h.name, "cpu_ns")).c_str(), largestOf(h.name, "allocs"));
+    if (valueOf("BM_servoReadVsRaw", "ratio") >= 0)
+        std::printf("| Servo read | %s | %s raw round trip | %.2f x | ≤ 1.2 x |\n",
+                    readmeTime(valueOf("BM_servoReadVsRaw", "figure_ns")).c_str(),
+                    readmeTime(valueOf("BM_servoReadVsRaw", "floor_ns")).c_str(),
+                    valueOf("BM_servoReadVsRaw", "ratio"));
+    for (const char* frame : {"Still", "Moving"}) {
+        const std::string inputs = std::string("BM_showDecisionFromInputs") + frame;
+        const std::string pixels = std::string("BM_showDecisionFromPixels") + frame;
+        const double i = valueOf(inputs, "cpu_ns"), p = valueOf(pixels, "cpu_ns");
+        if (i >= 0 && p >= 0)
+            std::printf(
+                "| Show decision, %s frame | %s from inputs | %s from pixels | %.3f x | the cheaper exact one |\n",
+                frame[0] == 'S' ? "still" : "moving", readmeTime(i).c_str(), readmeTime(p).c_str(), i / p);
+    }
+    if (!missing("BM_passMouseEdit") && !missing("BM_passKeyboardEdit"))
+        std::printf("| Heap allocations per pass, an edit held still | %g (mouse edit), %g (keyboard edit) | | | 0 |\n",
+                    largestOf("BM_passMouseEdit", "allocs"), largestOf("BM_passKeyboardEdit", "allocs"));
 }
 
 void printSummary()
@@ -212,20 +273,17 @@ void printSummary()
     if (measured.empty())
         return;  // nothing ran (listing, or a filter that matched nothing)
     std::printf("\nSummary (medians; each ratio from calls made in turn in this run)\n\n");
-    const Labelled frameCases[] = {
-        {"Frame work against the draw-only floor, still frame (wall time per frame)", "BM_frameVsFloorStill"},
-        {"Frame work against the draw-only floor, moving figure (wall time per frame)", "BM_frameVsFloorMoving"},
-    };
-    for (const auto& c : frameCases) {
-        const double frame = printPaired(c.label, c.name, "refreshDerivedJoints + poseFigure + renderFrame",
-                                         "copy, 34 lines, 19 labels from points", 1.2);
-        if (frame >= 0) {
-            const double share = frame / 10e6 * 100;
-            std::printf("  frame work is %.2f %% of the 10 ms key wait, target under 1.5 %%: %s\n", share,
-                        verdict(share < 1.5));
-        }
-        std::printf("\n");
+    printPasses();
+    std::printf("\n");
+    const double frame = printPaired("Frame work of a changed frame against the draw-only floor (wall time per frame)",
+                                     "BM_frameVsFloorMoving", "refreshDerivedJoints + poseFigure + renderFrame",
+                                     "copy, 34 lines, 19 labels from points", 1.2);
+    if (frame >= 0) {
+        const double share = frame / 10e6 * 100;
+        std::printf("  frame work is %.2f %% of the 10 ms key wait, target under 1.5 %%: %s\n", share,
+                    verdict(share < 1.5));
     }
+    std::printf("\n");
     for (const char* name : {"BM_hitTestOverNothing", "BM_hitTestOverLastLimb"}) {
         std::printf("Hit test, one pointer-move event, no edit (CPU time per event)\n");
         const double t = valueOf(name, "cpu_ns"), a = largestOf(name, "allocs");
@@ -243,7 +301,7 @@ void printSummary()
     std::printf("\n");
     printShowDecision();
     std::printf("\n");
-    printFrameAllocations();
+    printReadmeRows();
 }
 
 }  // namespace

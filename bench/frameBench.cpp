@@ -1,9 +1,9 @@
-// One frame's work (pose, projection, lines and labels) against the floor
-// that no renderer can go below: the same background copy, the same 34 lines
-// and the same 19 labels drawn with OpenCV from pixels and texts worked out
-// beforehand. Two cases: a still frame (no input, no robot: every frame is
-// the one before), and a moving figure (the view turns by 10 degrees and back
-// on alternate frames, so that every line and label moves each frame).
+// One changed frame's work (pose, projection, lines and labels) against the
+// floor that no renderer can go below: the same background copy, the same 34
+// lines and the same 19 labels drawn with OpenCV from pixels and texts worked
+// out beforehand. The figure moves: the view turns by 10 degrees and back on
+// alternate frames, so that every line and label moves each frame. (A frame
+// that does not change is not drawn at all: bench/passBench.cpp.)
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,6 @@
 #include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
 #include "pairedTiming.h"
-#include "tools/support/allocationCounter.h"
 #include "tools/support/pixelDifference.h"
 #include "view/floorGrid.h"
 #include "view/frameRenderer.h"
@@ -136,65 +135,8 @@ inline void runFloor(const FloorFrame& floor, cv::Mat& canvas)
     benchmark::ClobberMemory();
 }
 
-// The floor of the start frame and a canvas to draw it on.
-struct StartFloor {
-    FloorFrame floor;
-    cv::Mat canvas;
-};
-
-// False, with the benchmark skipped, when the floor draws another frame.
-bool startFloorReady(benchmark::State& state, StartFloor& start)
-{
-    if (!buildFloor(0, start.floor)) {
-        state.SkipWithError("the floor draws another frame than renderFrame");
-        return false;
-    }
-    start.canvas = frameCanvas.clone();
-    return true;
-}
-
-void reportAllocations(benchmark::State& state)
-{
-    // Counted before the counter is added: adding it allocates.
-    const double allocations = static_cast<double>(stopCountingAllocations().blocks);
-    state.counters["allocs_per_iter"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
-}
-
-void BM_frameWork(benchmark::State& state)
-{
-    enterStartState();
-    frameWork();
-    startCountingAllocations();
-    for (auto _ : state)
-        runFrame();
-    reportAllocations(state);
-}
-BENCHMARK(BM_frameWork);
-
-void BM_drawFloor(benchmark::State& state)
-{
-    enterStartState();
-    StartFloor start;
-    if (!startFloorReady(state, start))
-        return;
-    startCountingAllocations();
-    for (auto _ : state)
-        runFloor(start.floor, start.canvas);
-    reportAllocations(state);
-}
-BENCHMARK(BM_drawFloor);
-
-// The figure and its floor in turn, call after call: the ratios of these two
-// benchmarks are the ones judged.
-void BM_frameVsFloorStill(benchmark::State& state)
-{
-    enterStartState();
-    StartFloor start;
-    if (startFloorReady(state, start))
-        runPaired(state, runFrame, [&] { runFloor(start.floor, start.canvas); });
-}
-BENCHMARK(BM_frameVsFloorStill);
-
+// The figure and its floor in turn, call after call: the ratio is the one
+// judged.
 void BM_frameVsFloorMoving(benchmark::State& state)
 {
     enterStartState();

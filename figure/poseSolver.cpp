@@ -1,11 +1,16 @@
 #include "figure/poseSolver.h"
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "figure/figureTables.h"
 
 namespace {
+
+// The joint angles that posedPoints was last posed from.
+bool poseKnown = false;
+int posedAngles[pointCount];
 
 // Degrees to radians, multiplying before dividing.
 inline double radians(double degrees)
@@ -67,6 +72,8 @@ inline void turnAbout(double* p, const double* centre, const cv::Matx33d& r)
 
 void poseFigure()
 {
+    std::memcpy(posedAngles, jointAngle, sizeof posedAngles);
+    poseKnown = true;
     restPoints.copyTo(posedPoints);
 
     // Each moving point turns by its own joint first, then by every joint
@@ -103,4 +110,19 @@ void poseFigure()
         p[2] = rest[2];
         turnAbout(p, origin, view);
     }
+}
+
+void poseChangedFigure()
+{
+    // The same angles pose the same points, bit for bit; the derived joints
+    // follow the others, so unchanged angles need no deriving either.
+    if (poseKnown && std::memcmp(jointAngle, posedAngles, sizeof posedAngles) == 0)
+        return;
+    refreshDerivedJoints();
+    poseFigure();
+}
+
+void forgetPose()
+{
+    poseKnown = false;
 }

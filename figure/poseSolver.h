@@ -13,3 +13,10 @@ cv::Matx33d rotationMatrix(double x, double y, double z);
 void refreshDerivedJoints();
 // Rebuilds posedPoints from restPoints and jointAngle.
 void poseFigure();
+
+// refreshDerivedJoints and poseFigure, unless no joint angle has changed
+// since the last poseFigure: the frame loop's pose, which a figure that
+// stands still does not pay for.
+void poseChangedFigure();
+// Forgets the last pose (new tables): the next poseChangedFigure poses.
+void forgetPose();

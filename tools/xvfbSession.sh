@@ -26,12 +26,14 @@ runUnderXvfb() {
 
 # startXvfb: an X server of the caller's own (xvfbPid) on a display number
 # that nobody uses (display, say :90), for a script that must see the
-# server's process; its log is $work/xvfb.log. Exits when none starts.
+# server's process; its log is $work/xvfb.log. Exits when none starts. The
+# server does not reset when its last client leaves: a program started just
+# then could not open the display.
 startXvfb() {
     local n
     for n in $(seq 90 199); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
         xvfbPid=$!
         for _ in $(seq 50); do
             [ -e "/tmp/.X11-unix/X$n" ] && break

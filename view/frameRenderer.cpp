@@ -7,7 +7,6 @@
 #include "interaction/interactionState.h"
 #include "view/canvas.h"
 #include "view/floorGrid.h"
-#include "view/labelMemory.h"
 #include "view/projection.h"
 
 cv::Mat frameCanvas;
@@ -22,6 +21,7 @@ const cv::Scalar green(0, 255, 0, 0);
 constexpr int limbThickness = 3;
 constexpr int outlineThickness = 1;
 
+constexpr int labelFont = cv::FONT_HERSHEY_SIMPLEX;
 constexpr double smallLabelScale = 0.4;
 constexpr int smallLabelThickness = 1;
 const cv::Point smallLabelOffset(5, 10);
@@ -46,6 +46,14 @@ inline void formatLabel(int joint, char* text, size_t size)
         std::snprintf(text, size, "D%d:%d", joint, positionFromAngle(jointAngle[joint]));
 }
 
+// Whether edge i is highlighted (a red line, a large label) when selected is
+// the current edge: the line under the pointer or being edited, or the
+// keyboard's selection.
+inline bool highlighted(int i, int selected)
+{
+    return activeEdge == i || (keyboardSelect && selected == i);
+}
+
 }  // namespace
 
 void renderFrame()
@@ -60,9 +68,8 @@ void renderFrame()
 
     const int sel = currentEdge;
     for (int i = 0; i < edgeCount; i++) {
-        const bool highlighted = activeEdge == i || (keyboardSelect && sel == i);
         const bool limb = i < servoEdgeCount;
-        const cv::Scalar& colour = highlighted ? red : (limb ? white : grey);
+        const cv::Scalar& colour = highlighted(i, sel) ? red : (limb ? white : grey);
         cv::line(frameCanvas, pixelOf(edgeEnds[i][0]), pixelOf(edgeEnds[i][1]), colour,
                  limb ? limbThickness : outlineThickness, cv::LINE_8, 0);
     }
@@ -77,13 +84,24 @@ void renderFrame()
             continue;
         formatLabel(j, text, sizeof text);
         const cv::Point anchor = pixelOf(edgeEnds[i][1]);
-        if (activeEdge == i || (keyboardSelect && cur == i)) {
-            drawLabel(i, frameCanvas, text, anchor + largeLabelOffset, largeLabelScale, red, largeLabelThickness);
+        if (highlighted(i, cur)) {
+            cv::putText(frameCanvas, text, anchor + largeLabelOffset, labelFont, largeLabelScale, red,
+                        largeLabelThickness, cv::LINE_AA, false);
             cur = i;
             currentEdge = i;
         } else {
             const cv::Scalar& colour = !keyboardSelect && cur == i ? red : green;
-            drawLabel(i, frameCanvas, text, anchor + smallLabelOffset, smallLabelScale, colour, smallLabelThickness);
+            cv::putText(frameCanvas, text, anchor + smallLabelOffset, labelFont, smallLabelScale, colour,
+                        smallLabelThickness, cv::LINE_AA, false);
         }
     }
+}
+
+void settleCurrentEdge()
+{
+    int cur = currentEdge;
+    for (int i = 0; i < edgeCount; i++)
+        if (edgeJoint[i] != -1 && highlighted(i, cur))
+            cur = i;
+    currentEdge = cur;
 }

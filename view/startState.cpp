@@ -3,6 +3,7 @@
 #include <opencv2/core.hpp>
 
 #include "figure/figureTables.h"
+#include "figure/poseSolver.h"
 #include "interaction/interactionState.h"
 #include "view/canvas.h"
 #include "view/floorGrid.h"
@@ -21,5 +22,6 @@ void enterStartState()
     initFigureTables();
     buildFloorGrid();
     currentEdge = 0;
+    forgetPose();
     forgetShownFrame();
 }

@@ -17,9 +17,9 @@ if [ "$mode" = wayland ]; then
     source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfbSession.sh"
     runUnderXvfb 800x600 "$0" "$@"
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+
+# shellcheck source=../support/testScript.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testScript.sh"
 ulimit -c 0
 run=("$program")
 if [ "$mode" = wine ]; then

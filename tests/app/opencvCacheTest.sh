@@ -11,12 +11,9 @@
 set -euo pipefail
 repo=$1
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+# shellcheck source=../support/testScript.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testScript.sh"
+failShows=$work/out
 
 export POSELING_OPENCV_CACHE=$work/cache
 cache=$POSELING_OPENCV_CACHE
@@ -38,7 +35,6 @@ for target in windows gtk; do
             sed 's/^/  | /' "$work/out"
             exit 77
         }
-        sed 's/^/  | /' "$work/out"
         fail "$target: the first clone did not start a build"
     fi
     keyDirs=("$cache"/4.6.0-"$target"-*/)
@@ -46,14 +42,9 @@ for target in windows gtk; do
     keyDir=${keyDirs[0]%/}
     date -u +%FT%TZ >"$keyDir/done"
 
-    if ! prefix=$("$work/second/clone/tools/opencv/build.sh" "$target" 2>"$work/out"); then
-        sed 's/^/  | /' "$work/out"
+    prefix=$("$work/second/clone/tools/opencv/build.sh" "$target" 2>"$work/out") ||
         fail "$target: the second clone failed"
-    fi
     [ "$prefix" = "$keyDir/install" ] || fail "$target: the second clone's prefix is $prefix, not $keyDir/install"
-    [ ! -s "$work/out" ] || {
-        sed 's/^/  | /' "$work/out"
-        fail "$target: the second clone did more than take the cached build"
-    }
+    [ ! -s "$work/out" ] || fail "$target: the second clone did more than take the cached build"
     echo "$target: both clones use $(basename "$keyDir")"
 done

@@ -12,13 +12,9 @@ repo=$1
 # shellcheck source=../../tools/progress.sh
 source "$repo/tools/progress.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=../support/testScript.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testScript.sh"
+keepGoing=yes
 
 # KIND|log lines, joined by ";"|expected detail
 cases=(
@@ -127,5 +123,4 @@ if command -v script >/dev/null 2>&1; then
     [ ! -s "$work/out" ] || fail "a build with nothing to do wrote to the terminal: $(cat -A "$work/out")"
 fi
 
-[ "$failures" -eq 0 ] || exit 1
-echo "PASS: ${#cases[@]} logs read; a stage's lines on a pipe and on a terminal"
+passOrFail "PASS: ${#cases[@]} logs read; a stage's lines on a pipe and on a terminal"

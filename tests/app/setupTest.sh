@@ -18,13 +18,9 @@
 set -euo pipefail
 repo=$1
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*"
-    [ -s "$work/out" ] && sed 's/^/  | /' "$work/out"
-    exit 1
-}
+# shellcheck source=../support/testScript.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testScript.sh"
+failShows=$work/out
 
 calls=$work/calls build=$work/build
 mkdir "$work/aptStubs" "$work/cmakeStub" "$work/npmStub"

@@ -8,8 +8,6 @@
 
 namespace {
 
-using mouseTest = programTest;
-
 int countOf(const std::vector<std::string>& lines, const std::string& line)
 {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
@@ -30,6 +28,24 @@ figureState hovering(int edge, figureState state = {})
     state.currentEdge = edge;
     return state;
 }
+
+// The left thigh: edge 13, servo d16, at position 90.
+constexpr int thigh = 13, thighPort = 16;
+
+class mouseTest : public programTest {
+protected:
+    // The program linked to the simulator, its pointer on the middle of the
+    // left thigh, which is red.
+    void hoverTheThighLinked(cv::Point& middle)
+    {
+        startServer();
+        startProgram();
+        ASSERT_TRUE(firstFrameIs({}));
+        middle = edgeMiddle({}, thigh);
+        pointAt(window, middle);
+        ASSERT_TRUE(showsFrame(hovering(thigh)));
+    }
+};
 
 bool isRed(const cv::Mat& frame, cv::Point at)
 {
@@ -70,15 +86,9 @@ TEST_F(mouseTest, hoverTurnsTheLineRedWithItsLabelLargeWhereTheViewPutsIt)
 
 TEST_F(mouseTest, dragChangesTheJointPerMoveAndTheReleaseSendsOneServoLine)
 {
-    startServer();
-    startProgram();
-    ASSERT_TRUE(firstFrameIs({}));
-
-    // The left thigh: edge 13, servo d16, at position 90.
-    const int edge = 13, port = 16;
-    const cv::Point middle = edgeMiddle({}, edge);
-    pointAt(window, middle);
-    ASSERT_TRUE(showsFrame(hovering(edge)));
+    cv::Point middle;
+    ASSERT_NO_FATAL_FAILURE(hoverTheThighLinked(middle));
+    const int edge = thigh, port = thighPort;
 
     // Each move one pixel to the right adds one degree.
     const int moves = 5;
@@ -146,15 +156,10 @@ TEST_F(mouseTest, dragChangesTheJointPerMoveAndTheReleaseSendsOneServoLine)
 // without it.)
 TEST_F(mouseTest, backspaceDuringADragSendsTheDragAndSelectsTheLimbBefore)
 {
-    startServer();
-    startProgram();
-    ASSERT_TRUE(firstFrameIs({}));
-
-    // The left thigh (edge 13, servo d16 at 90), dragged three degrees.
-    const int edge = 13, port = 16;
-    const cv::Point middle = edgeMiddle({}, edge);
-    pointAt(window, middle);
-    ASSERT_TRUE(showsFrame(hovering(edge)));
+    // The left thigh, dragged three degrees.
+    cv::Point middle;
+    ASSERT_NO_FATAL_FAILURE(hoverTheThighLinked(middle));
+    const int edge = thigh, port = thighPort;
     pressLeftButton();
     figureState dragged = hovering(edge);
     for (int k = 1; k <= 3; k++) {

@@ -135,6 +135,31 @@ TEST(PoseSolver, AJointChangedAndChangedBackGivesTheSamePointsBitForBit)
     }
 }
 
+// The frame loop's pose: after a change of any one joint, the points that
+// poseFigure gives; with no change since, posedPoints left as they are.
+TEST(PoseSolver, PoseChangedFigurePosesAfterAnyJointChangesAndOnlyThen)
+{
+    initFigureTables();
+    forgetPose();
+    poseChangedFigure();
+    for (int j = 0; j < pointCount; j++) {
+        jointAngle[j] += 7;
+        poseChangedFigure();
+        const cv::Mat changed = posedPoints.clone();
+        refreshDerivedJoints();
+        poseFigure();
+        EXPECT_EQ(std::memcmp(changed.data, posedPoints.data, changed.total() * changed.elemSize()), 0)
+            << "joint " << j;
+    }
+    // Marked where a pose would overwrite it.
+    posedPoints.at<double>(0, 0) = -1e9;
+    poseChangedFigure();
+    EXPECT_EQ(posedPoints.at<double>(0, 0), -1e9) << "posed again with no joint changed";
+    forgetPose();
+    poseChangedFigure();
+    EXPECT_NE(posedPoints.at<double>(0, 0), -1e9) << "not posed after forgetPose";
+}
+
 TEST(RotationFromAngles, SingleAxesTurnRowVectorsAsDocumented)
 {
     const double a = 30, c = std::cos(a * CV_PI / 180), s = std::sin(a * CV_PI / 180);

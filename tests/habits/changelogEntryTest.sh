@@ -10,13 +10,9 @@ set -euo pipefail
 repo=$1
 entryOf=$repo/tools/changelogEntry.sh
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=../support/testScript.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testScript.sh"
+keepGoing=yes
 
 cat >"$work/CHANGELOG.md" <<'LOG'
 # Changelog
@@ -87,5 +83,4 @@ for version in "${released[@]}"; do
     ! grep -q '^## ' <<<"$entry" || fail "CHANGELOG.md: the entry of $version runs into the next one"
 done
 
-[ "$failures" -eq 0 ] || exit 1
-echo "PASS: ${#cases[@]} cases; ${#released[@]} released versions in CHANGELOG.md, $projectVersion among them"
+passOrFail "PASS: ${#cases[@]} cases; ${#released[@]} released versions in CHANGELOG.md, $projectVersion among them"

@@ -9,12 +9,8 @@ set -euo pipefail
 repo=$1
 lint=$repo/tools/workflowLint/workflowLint.sh
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+# shellcheck source=../support/testScript.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testScript.sh"
 
 cat >"$work/planted.yml" <<'YAML'
 on: push

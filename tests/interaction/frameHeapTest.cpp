@@ -1,8 +1,8 @@
 // The frame loop takes nothing from the heap while the figure stands still,
 // in every state: linked to the script-server simulator on 127.0.0.1:8080
 // (one read of all servos a frame), stand-alone, during a mouse edit and
-// during a keyboard edit. A frame here is one pass of the loop without the
-// window's imshow and key wait, which are OpenCV's own.
+// during a keyboard edit. A frame here is the program's own frame pass
+// (framePass) without a window.
 
 #include <gtest/gtest.h>
 
@@ -10,17 +10,17 @@
 #include <functional>
 #include <string>
 
+#include "interaction/framePass.h"
 #include "interaction/keyCommands.h"
 #include "interactionFixture.h"
 #include "link/scriptLink.h"
 #include "tests/support/simulatorProcess.h"
 #include "tools/support/allocationCounter.h"
-#include "tools/support/windowlessFrame.h"
 
 namespace {
 
 constexpr int countedFrames = 1000;
-constexpr int settlingFrames = 5;  // a new state's first frames draw its labels afresh
+constexpr int settlingFrames = 5;  // a new state's first frames are drawn
 
 class FrameHeap : public ::testing::Test {
 protected:
@@ -69,14 +69,14 @@ TEST_F(FrameHeap, NoStateAllocatesInAThousandFrames)
          }},
     };
     for (const auto& s : states) {
-        windowlessFramePass();
+        framePass();
         s.enter();
         ASSERT_FALSE(HasFatalFailure()) << s.state;
         for (int i = 0; i < settlingFrames; i++)
-            windowlessFramePass();
+            framePass();
         const AllocationCount count = countAllocations([] {
             for (int i = 0; i < countedFrames; i++)
-                windowlessFramePass();
+                framePass();
         });
         EXPECT_EQ(count.news, 0) << s.state;
         EXPECT_EQ(count.matrices, 0) << s.state;

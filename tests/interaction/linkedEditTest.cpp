@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "interaction/framePass.h"
 #include "interaction/keyCommands.h"
 #include "interactionFixture.h"
 #include "link/scriptLink.h"
 #include "recordingServer.h"
 #include "tests/support/simulatorProcess.h"
-#include "tools/support/windowlessFrame.h"
 
 namespace {
 
@@ -359,12 +359,12 @@ TEST(RobotMovingUnderASelection, TabTwiceSendsNothing)
     connectLink();
     ASSERT_TRUE(linkUp);
     for (int i = 0; i < 5; i++)
-        windowlessFramePass();
+        framePass();
     ASSERT_EQ(currentEdge, 0);
     for (const int key : {'\t', '\t', '\t', '\t', '\r'}) {  // edges 1, 2, 3 (d3), 4; Enter
         handleKey(key);
         for (int i = 0; i < 5; i++)
-            windowlessFramePass();
+            framePass();
     }
     EXPECT_EQ(currentEdge, 4);
     EXPECT_FALSE(editActive);

@@ -34,13 +34,9 @@ for exe in "${programs[@]}"; do
     [ -f "$exe" ] || missing "Not built: $exe"
 done
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=../support/testScript.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testScript.sh"
+keepGoing=yes
 
 # The version resource (type 16) holds each string as its UTF-16 key, then
 # its value, with only zeros between them: the value is the line after the
@@ -111,5 +107,4 @@ else
     [ "$sizes" = "16 32 48 256 " ] || fail "$(basename "$program"): the icon's sizes are ${sizes}not 16 32 48 256"
 fi
 
-[ "$failures" -eq 0 ] || exit 1
-echo "The resources of ${#programs[@]} programs hold what they should."
+passOrFail "The resources of ${#programs[@]} programs hold what they should."

@@ -14,8 +14,8 @@
 #   moving   the same with the simulator's servos sweeping (--move), so that
 #            the figure changes from frame to frame
 #
-# For each case: the process's CPU time (user + system, from /proc/PID/stat)
-# over the window, the X server's CPU time over the same window, the frames
+# For each case: the process's CPU time (all its threads, as the scheduler
+# counts it in /proc/PID/task/*/schedstat) over the window, the X server's CPU time over the same window, the frames
 # per second, and the peak resident memory (VmHWM). Frames are counted from
 # outside by a preloaded cv::waitKey (tools/perf/frameCounter), one key wait
 # per frame; with the link up the simulator's count of read-all lines is
@@ -73,10 +73,18 @@ trap cleanup EXIT
 
 clockTicks=$(getconf CLK_TCK)
 
-# User + system CPU time of a process, in clock ticks. The fields are counted
-# after the command name, which stands in parentheses.
-cpuTicks() {
-    sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
+# The CPU time of a process so far, in nanoseconds: the scheduler's count for
+# each of its threads. /proc/PID/stat counts user and system time in clock
+# ticks of 10 ms, a tenth of a per cent of a core over 10 s, which is near a
+# tenth of what the key wait alone costs on a quiet machine; it serves where
+# the kernel keeps no schedstat. (Its fields are counted after the command
+# name, which stands in parentheses.)
+cpuNanoseconds() {
+    if [ -e "/proc/$1/schedstat" ]; then
+        cat "/proc/$1"/task/*/schedstat | awk '{ ns += $1 } END { printf "%.0f\n", ns }'
+    else
+        sed 's/.*) //' "/proc/$1/stat" | awk -v hz="$clockTicks" '{ printf "%.0f\n", ($12 + $13) * 1e9 / hz }'
+    fi
 }
 
 frameCount() {
@@ -120,10 +128,10 @@ measureCase() {
     fi
 
     local c0 x0 f0 t0 l0 c1 x1 f1 t1 l1 peak
-    c0=$(cpuTicks "$pid"); x0=$(cpuTicks "$xvfbPid"); f0=$(frameCount "$counter")
+    c0=$(cpuNanoseconds "$pid"); x0=$(cpuNanoseconds "$xvfbPid"); f0=$(frameCount "$counter")
     l0=$(grep -c '^GetServo' "$simLines" || true); t0=$(nowNanoseconds)
     sleep "$seconds"
-    c1=$(cpuTicks "$pid"); x1=$(cpuTicks "$xvfbPid"); f1=$(frameCount "$counter")
+    c1=$(cpuNanoseconds "$pid"); x1=$(cpuNanoseconds "$xvfbPid"); f1=$(frameCount "$counter")
     l1=$(grep -c '^GetServo' "$simLines" || true); t1=$(nowNanoseconds)
     peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
 
@@ -131,16 +139,17 @@ measureCase() {
     stopSimulator
 
     awk -v r="$round" -v n="$name" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v f="$((f1 - f0))" -v l="$((l1 - l0))" \
-        -v t="$((t1 - t0))" -v hz="$clockTicks" -v peak="$peak" -v link="$withLink" 'BEGIN {
+        -v t="$((t1 - t0))" -v peak="$peak" -v link="$withLink" 'BEGIN {
         s = t / 1e9
-        printf "%s %s %.2f %.2f %.1f %s %d\n", r, n, 100 * c / hz / s, 100 * x / hz / s, f / s, link == "yes" ? sprintf("%.1f", l / s) : "-", peak
+        printf "%s %s %.2f %.2f %.1f %s %d\n", r, n, 100 * c / 1e9 / s, 100 * x / 1e9 / s, f / s, link == "yes" ? sprintf("%.1f", l / s) : "-", peak
     }' >>"$results"
     tail -n 1 "$results" | awk '{ printf "%-7s %-6s %9s %9s %8s %9s %10s\n", $1, $2, $3, $4, $5, $6, $7 }'
 }
 
 startXvfb
 echo "Whole program under Xvfb $display: $rounds round(s) of $seconds s per case after $settle s to settle"
-echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+loadBefore=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "load before: $loadBefore on $(nproc) cores"
 if portBusy; then
     echo "port 8080 of 127.0.0.1 is in use by another program: the whole-program cases need it free" >&2
     exit 3
@@ -190,7 +199,8 @@ for s in $(seq "$starts"); do
     echo "$s $p $b" >>"$startTimes"
     printf '%-7s %12s %12s\n' "$s" "$p" "$b"
 done
-echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+loadAfter=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "load after: $loadAfter"
 
 # Each ratio is taken within a round (or a pair of starts), between cases
 # measured one right after the other, so that a change of the machine's load
@@ -239,12 +249,12 @@ END {
     # the bare loop the same program reads differently on every machine.
     printf "  CPU time, idle program         %6.2f %% of one core (%.3f x the bare loop)\n",
         median(all["idle", "cpu"]), median(idleRatios)
-    r = median(idleToOnce)
-    printf "    ratio to the key wait alone %.3f x, target at most 1.35 x: %s\n", r, verdict(r <= 1.35)
+    idleRatio = median(idleToOnce)
+    printf "    ratio to the key wait alone %.3f x, target at most 1.1 x: %s\n", idleRatio, verdict(idleRatio <= 1.1)
     printf "  CPU time, linked, still robot  %6.2f %% of one core (%.3f x the bare loop)\n",
         median(all["linked", "cpu"]), median(linkedRatios)
-    r = median(linkedToOnce)
-    printf "    ratio to the key wait alone %.3f x, target at most 1.6 x: %s\n", r, verdict(r <= 1.6)
+    linkedRatio = median(linkedToOnce)
+    printf "    ratio to the key wait alone %.3f x, target at most 1.25 x: %s\n", linkedRatio, verdict(linkedRatio <= 1.25)
     printf "  X server CPU, idle program     %6.2f %% of one core (linked %.2f %%, moving %.2f %%)\n",
         median(all["idle", "xv"]), median(all["linked", "xv"]), median(all["moving", "xv"])
     r = median(xvfbRatios)
@@ -257,6 +267,23 @@ END {
         median(all["idle", "peak"]) / 1024, median(all["linked", "peak"]) / 1024, median(all["bare", "peak"]) / 1024, median(peakRatios)
     printf "\nStart-up to the first frame on the screen (medians over %d start(s) each)\n", split(startRatios, unused, " ")
     printf "  idle program %.1f ms, bare loop %.1f ms\n", median(programStarts), median(bareStarts)
-    r = median(startRatios)
-    printf "    ratio %.3f x, target at most 1.1 x: %s\n", r, verdict(r <= 1.1)
-}' "$results" "$startTimes"
+    startRatio = median(startRatios)
+    printf "    ratio %.3f x, target at most 1.1 x: %s\n", startRatio, verdict(startRatio <= 1.1)
+
+    printf "\nRows for the README'"'"'s table (load average %s before, %s after):\n", loadBefore, loadAfter
+    once = median(all["once", "cpu"]); bare = median(all["bare", "cpu"])
+    printf "| CPU time, idle program | %.2f %% of a core (%.2f x the bare loop'"'"'s %.2f %%) | %.2f %% (the key wait alone) | %.3f x | ≤ 1.1 x |\n",
+        median(all["idle", "cpu"]), median(idleRatios), bare, once, idleRatio
+    printf "| CPU time, linked to a still robot | %.2f %% of a core (%.2f x the bare loop) | %.2f %% (the key wait alone) | %.3f x | ≤ 1.25 x |\n",
+        median(all["linked", "cpu"]), median(linkedRatios), once, linkedRatio
+    printf "| X server CPU time, idle program | %.2f %% | %.2f %% (bare loop) | %.3f x | ≤ 0.5 x |\n",
+        median(all["idle", "xv"]), median(all["bare", "xv"]), median(xvfbRatios)
+    printf "| Frames per second, linked to a moving robot | %.1f | %.1f (bare loop passes) | %.3f x | ≥ 0.95 x |\n",
+        median(all["moving", "fps"]), median(all["bare", "fps"]), median(fpsRatios)
+    printf "| Start-up to the first frame on the screen | %.0f ms | %.0f ms (bare loop) | %.3f x | ≤ 1.1 x |\n",
+        median(programStarts), median(bareStarts), startRatio
+    printf "| Peak memory | %.1f MiB | %.1f MiB (bare loop) | %.2f x | |\n",
+        median(all["idle", "peak"]) / 1024, median(all["bare", "peak"]) / 1024, median(peakRatios)
+    printf "| Floor of the two CPU figures: the key wait alone | %.2f %% of a core | %.2f %% (bare loop) | %.2f x | |\n",
+        once, bare, median(onceRatios)
+}' loadBefore="$loadBefore" loadAfter="$loadAfter" "$results" "$startTimes"

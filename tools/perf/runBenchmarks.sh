@@ -2,15 +2,21 @@
 # Builds and runs Poseling JD's performance measurements, and prints each
 # figure with its ratio to its floor and whether its target is met:
 #
-#   1. bench/poselingBench (Google Benchmark): the frame work against the
-#      draw-only floor, the hover hit test, the servo read against a raw
-#      round trip, the show decision from inputs against from pixels, and the
-#      heap allocations of the frame loop in every state, with the
-#      script-server simulator on 127.0.0.1:8080;
+#   1. bench/poselingBench (Google Benchmark): a pass of the frame loop
+#      (framePass, without the window) idle, linked to a still robot and
+#      moving, with its heap allocations in every state; the frame work of a
+#      changed frame against the draw-only floor, the hover hit test, the
+#      servo read against a raw round trip, and the show decision from inputs
+#      against from pixels; with the script-server simulator on
+#      127.0.0.1:8080;
 #   2. tools/perf/measureProgram.sh: the whole program under Xvfb against
-#      the bare OpenCV loop: its CPU time idle and linked to a still robot,
-#      the X server's CPU time, its frame rate linked to a moving robot, its
-#      peak memory, and its start-up time to the first frame on the screen.
+#      the bare OpenCV loop: its CPU time idle and linked to a still robot
+#      against the key wait alone (the bare loop showing its image once;
+#      targets at most 1.1 x and 1.25 x), the X server's CPU time, its frame
+#      rate linked to a moving robot, its peak memory, and its start-up time
+#      to the first frame on the screen.
+#
+# Each part ends with the rows of the README's table, filled in.
 #
 #   tools/perf/runBenchmarks.sh [--bench-only | --program-only]
 #
@@ -86,6 +92,7 @@ if [ "$runBench" = yes ]; then
     echo
     "$buildDir/bench/poselingBench" "${benchArgs[@]}"
     stopSimulator
+    echo "(load after the benchmarks: $(cut -d' ' -f1-3 /proc/loadavg))"
 fi
 
 if [ "$runProgram" = yes ] && [ "$busy" = no ]; then
