@@ -31,3 +31,8 @@ void setRobotPositions(const std::vector<int>& positions);
 std::vector<int> robotPositions();
 // The lines the well-behaved connections received, without line ends.
 std::vector<std::string> wellServedLines();
+// In stopsReading mode, once the next client has come, the server reads
+// what the first connection still holds: whether it then saw that
+// connection ended by the client (closed, not merely left). Waits for the
+// server's verdict; false when none came within 5 s.
+bool hostileConnectionEnded();
