@@ -92,11 +92,11 @@ void programTest::TearDown()
     std::filesystem::remove_all(workDir, ignored);
 }
 
-void programTest::startProgram()
+void programTest::startProgram(bool shown)
 {
     program = startProcess(commandFor(underTest().program), workDir + "/program.out", workDir + "/program.err");
     ASSERT_GT(program.pid, 0) << "cannot start " << underTest().program;
-    window = findWindow("Poseling JD", program.pid, 20);
+    window = findWindow("Poseling JD", program.pid, 20, shown);
     ASSERT_NE(window, 0u) << "no window titled Poseling JD; standard error:\n"
                           << readWholeFile(workDir + "/program.err");
 }

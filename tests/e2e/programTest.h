@@ -36,8 +36,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the program and finds its window.
-    void startProgram();
+    // Starts the program and finds its window: once it is shown, or with
+    // shown false from the moment it exists.
+    void startProgram(bool shown = true);
     // The simulator behind the wire tap, with these options.
     void startServer(const std::vector<std::string>& simulatorOptions = {});
     void stopServer();
