@@ -48,7 +48,7 @@ protected:
     // Polls the window until it shows the frame of that state; on failure the
     // last capture, the expected frame and their difference are kept as PNGs.
     ::testing::AssertionResult showsFrame(const figureState& state, double seconds = 5);
-    // The first frame that differs from a blank window is the one of that state.
+    // The first frame painted into the window is the one of that state.
     ::testing::AssertionResult firstFrameIs(const figureState& state, double seconds = 10);
     // The window shows that state's frame all through the time given.
     ::testing::AssertionResult keepsShowing(const figureState& state, double seconds);
