@@ -8,10 +8,11 @@
 
 // Whether the window's display can be reached. With X11 as the window system
 // that is whether the X server that DISPLAY names takes a connection (a
-// Wayland display, where one is named, is left to the toolkit); Win32 and
-// Cocoa open the window on the desktop the program runs in, so there it is
-// always true.
+// Wayland display, where one is named, is left to the toolkit when it is
+// GTK, which can draw there); Win32 and Cocoa open the window on the desktop
+// the program runs in, so there it is always true.
 bool displayReachable();
 
-// The line that says the display cannot be opened, naming DISPLAY's value.
+// The line that says the window cannot open: with X11, naming DISPLAY's
+// value; elsewhere, without it.
 std::string displayMissingLine();

@@ -6,3 +6,8 @@ bool displayReachable()
 {
     return true;
 }
+
+std::string displayMissingLine()
+{
+    return "Cannot open the window: Poseling JD needs a desktop session.";
+}

@@ -3,8 +3,10 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <opencv2/core/utility.hpp>
 
 #include "app/windowDisplay.h"
+#include "interaction/highguiBackend.h"
 
 namespace {
 
@@ -23,7 +25,16 @@ bool displayReachable()
         checkConnection = XOpenDisplay(nullptr);
     if (checkConnection != nullptr)
         return true;
-    // A toolkit that can draw on Wayland (GTK) may still open the window there.
+    // Only a toolkit that can draw on Wayland (GTK) may still open the window
+    // there; Qt as OpenCV uses it draws on X11 alone, and would abort.
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return wayland != nullptr && *wayland != '\0';
+    return wayland != nullptr && *wayland != '\0' && highguiBackendOf(cv::getBuildInformation()) == highguiBackend::gtk;
+}
+
+std::string displayMissingLine()
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string which = display != nullptr && *display != '\0' ? "the display \"" + std::string(display) + "\""
+                                                                     : "the display (DISPLAY is not set)";
+    return "Cannot open " + which + ": Poseling JD needs a desktop session (or xvfb-run).";
 }

@@ -29,7 +29,6 @@ bool benchLinkReady()
         linkUp = true;  // a stand-alone benchmark may have taken it down; the connection stays
     } else {
         QuietOutput quiet;
-        linkUp = true;
         connectLink();
         connected = linkUp;
         for (int i = 0; i < warmUpExchanges && linkUp; i++)

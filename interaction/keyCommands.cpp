@@ -1,21 +1,13 @@
 #include "interaction/keyCommands.h"
 
 #include "figure/jointTables.h"
+#include "interaction/editCommit.h"
 #include "interaction/interactionState.h"
 #include "interaction/jointStep.h"
 #include "link/scriptLink.h"
-#include "link/servoLink.h"
 #include "view/floorGrid.h"
 
 namespace {
-
-// Sends the joint of the edge being edited, as it stands now.
-void commitEdit()
-{
-    const int j = activeEdge >= 0 ? edgeJoint[activeEdge] : -1;
-    if (j != -1)
-        writeServo(j, jointAngle[j]);
-}
 
 // + and -: one unit on the joint of currentEdge (the edge whose label is red),
 // which begins or continues a keyboard edit on that edge. At the end of its
@@ -31,6 +23,11 @@ void adjustCurrentJoint(bool up)
     const int edge = editActive && activeEdge >= 0 ? activeEdge : currentEdge;
     if (edgeJoint[edge] == -1)
         return;
+    // Out of Idle, the step begins an edit: the joint's angle before it is
+    // what the commit compares with. (A wrap at the end of the range begins
+    // none, and the flags stay clear.)
+    if (!editActive)
+        beginEdit(edge);
     if (stepJoint(edge, up)) {
         keyboardSelect = true;
         currentEdge = edge;
@@ -39,7 +36,7 @@ void adjustCurrentJoint(bool up)
     }
 }
 
-// Enter: sends the edit in progress and ends it.
+// Enter: commits the edit in progress and ends it.
 void finishEdit()
 {
     if (!editActive)
@@ -59,8 +56,9 @@ int wrapEdge(int c)
     return c;
 }
 
-// Tab (step +1) and the backward keys (step -1): send the edit in progress,
-// then select the next edge that has a joint and begin a keyboard edit on it.
+// Tab (step +1) and the backward keys (step -1): commit the edit in
+// progress, then select the next edge that has a joint and begin a keyboard
+// edit on it.
 void moveSelection(int step)
 {
     if (editActive)
@@ -68,6 +66,7 @@ void moveSelection(int step)
     int c = wrapEdge(currentEdge + step);
     for (int visited = 0; edgeJoint[c] == -1 && visited < edgeCount; visited++)
         c = wrapEdge(c + step);
+    beginEdit(c);
     currentEdge = c;
     activeEdge = c;
     keyboardSelect = true;

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "figure/jointTables.h"
+#include "interaction/editCommit.h"
 #include "interaction/interactionState.h"
 #include "interaction/jointStep.h"
-#include "link/servoLink.h"
 #include "view/projection.h"
 
 namespace {
@@ -51,9 +51,20 @@ int edgeUnderPointer(int x, int y)
     return -1;
 }
 
+// Ends the edit in progress, as the left button's release does: the edit
+// is committed, the flags cleared, and activeEdge left for the next mouse
+// event's hit test to replace.
+void endEditOnRelease()
+{
+    if (editActive)
+        commitEdit();
+    editActive = false;
+    keyboardSelect = false;
+}
+
 }  // namespace
 
-void onMouse(int event, int x, int y, int, void*)
+void onMouse(int event, int x, int y, int flags, void*)
 {
     // While an edit is in progress the edge stays the one being edited,
     // wherever the pointer goes.
@@ -64,22 +75,30 @@ void onMouse(int event, int x, int y, int, void*)
 
     switch (event) {
         case cv::EVENT_LBUTTONDOWN:
-            // The press neither steps the joint nor records x: the next move
-            // is compared with the last move before it.
-            if (e >= 0)
+        case cv::EVENT_LBUTTONDBLCLK:
+            // A quick second press comes as a double click (Win32 sends it
+            // instead of the press, Qt and GTK beside it): it begins a drag
+            // all the same. The press neither steps the joint nor records x:
+            // the next move is compared with the last move before it.
+            if (!editActive && e >= 0) {
+                beginEdit(e);
                 editActive = true;
+            }
             break;
         case cv::EVENT_MOUSEMOVE:
+            // A mouse edit whose button is no longer held lost its release
+            // (it came outside the window, or never, as after Alt+Tab): the
+            // move ends the edit as the release would have. A keyboard edit
+            // follows the bare pointer.
+            if (editActive && !keyboardSelect && (flags & cv::EVENT_FLAG_LBUTTON) == 0)
+                endEditOnRelease();
             // One unit per event, whatever the distance; only x counts.
-            if (editActive && j != -1 && x != lastMouseX)
+            else if (editActive && j != -1 && x != lastMouseX)
                 stepJoint(e, x > lastMouseX);
             lastMouseX = x;
             break;
         case cv::EVENT_LBUTTONUP:
-            if (editActive && j != -1)
-                writeServo(j, jointAngle[j]);
-            editActive = false;
-            keyboardSelect = false;
+            endEditOnRelease();
             break;
         default:
             break;

@@ -10,6 +10,7 @@
 bool linkUp = true;
 socketHandle scriptSocket = noSocket;
 sockaddr_in serverAddress;
+long connectionsMade = 0;
 
 namespace {
 
@@ -19,8 +20,13 @@ constexpr std::size_t receiveBufferSize = 2048;
 char sendBuffer[sendBufferSize];
 char receiveBuffer[receiveBufferSize];
 bool socketLibraryStarted = false;  // each start is matched by one stop
-// Each receive call on scriptSocket waits at most answerWaitMilliseconds.
+// How long one receive call on scriptSocket waits at most, where the platform
+// can bound it: shorter than the answer wait, so that a receive begun with
+// at least this much of the wait left ends before the exchange's deadline.
+constexpr int receiveWaitMilliseconds = answerWaitMilliseconds * 9 / 10;
 bool receiveWaitLimited = false;
+// Exchanges in a row whose answer did not come within their wait.
+int exchangesWithoutAnswer = 0;
 
 using exchangeClock = std::chrono::steady_clock;
 
@@ -39,12 +45,14 @@ int attemptConnection()
     startSocketLibrary();
     socketLibraryStarted = true;
     scriptSocket = openStreamSocket();
-    receiveWaitLimited = scriptSocket != noSocket && limitReceiveWait(scriptSocket, answerWaitMilliseconds);
+    receiveWaitLimited = scriptSocket != noSocket && limitReceiveWait(scriptSocket, receiveWaitMilliseconds);
     fillLoopbackAddress(serverAddress, scriptServerPort);
     resetLineFraming();
+    exchangesWithoutAnswer = 0;
     const int result = connectSocket(scriptSocket, serverAddress, answerWaitMilliseconds);
     if (result == 0) {
         allowSendsWithoutWaiting(scriptSocket);
+        connectionsMade++;
     } else if (scriptSocket != noSocket) {
         // An attempt that ran out of time would go on by itself and might
         // still be accepted later, by a server the program no longer uses.
@@ -73,11 +81,20 @@ const char* const connectionClosedMessage =
     "Disconnected from EZ-Builder: the connection was closed. Press C to reconnect.";
 const char* const commandsRefusedMessage =
     "Disconnected from EZ-Builder: it takes no more commands. Press C to reconnect.";
+const char* const noAnswerMessage = "Disconnected from EZ-Builder: it does not answer. Press C to reconnect.";
 
-// The connection is of no more use: the server has ended it, it broke, or it
+// Exchanges in a row without their answer that mean the server answers no
+// more: a host busy for a moment makes one late answer now and then, and
+// the answers after it come in time again; a server that hangs (a dialog, a
+// script that blocks, an answer lost, so that every later answer is taken
+// for the one owed before it) makes them all late. Three waits of half a
+// second say it within two seconds of its last answer.
+constexpr int exchangesWithoutAnswerForLoss = 3;
+
+// The connection is of no more use: the server has ended it, it broke, it
 // took no whole command within the answer wait (a part of a line left on it
-// would be joined to the next). It is closed, the link goes down, and the
-// user hears it once; C connects again.
+// would be joined to the next), or it has stopped answering. It is closed,
+// the link goes down, and the user hears it once; C connects again.
 void loseConnection(const char* message)
 {
     closeScriptSocket();
@@ -137,22 +154,26 @@ stepResult sendCommand(std::size_t length, exchangeClock::time_point deadline)
     return stepResult::done;
 }
 
-// Receives until the answer's CR LF.
+// Receives until the answer's CR LF, before the deadline. A receive that
+// comes back without a byte before the deadline (its own wait ran out, a
+// signal cut it short, or there was nothing after all) waits again for what
+// is left.
 stepResult receiveAnswer(exchangeClock::time_point deadline)
 {
     while (!answerEnded()) {
-        const int wait = millisecondsLeft(deadline);
-        if (wait == 0)
+        const auto left = deadline - exchangeClock::now();
+        if (left <= exchangeClock::duration::zero())
             return stepResult::gaveUp;
-        // While the whole answer wait is still ahead (the usual first piece),
-        // the receive itself waits no longer than that: one system call fewer
-        // on every exchange, a good part of what a loopback exchange costs.
-        const bool receiveWaits = receiveWaitLimited && wait >= answerWaitMilliseconds;
-        if (!receiveWaits && waitReadable(scriptSocket, wait) != 1)
+        // While a whole receive wait still fits before the deadline (the
+        // usual first piece), the receive itself waits: one system call
+        // fewer on every exchange, a good part of what a loopback exchange
+        // costs.
+        const bool receiveWaits = receiveWaitLimited && left >= std::chrono::milliseconds(receiveWaitMilliseconds);
+        if (!receiveWaits && waitReadable(scriptSocket, millisecondsLeft(deadline)) != 1)
             return stepResult::gaveUp;
         const long n = receiveBytes(scriptSocket, receiveBuffer, receiveBufferSize);
         if (n == socketWouldWait)
-            return stepResult::gaveUp;
+            continue;
         if (n <= 0) {
             loseConnection(connectionClosedMessage);
             return stepResult::lost;
@@ -162,18 +183,25 @@ stepResult receiveAnswer(exchangeClock::time_point deadline)
     return stepResult::done;
 }
 
+// One more exchange went without its answer: the third in a row gives the
+// connection up.
+void countMissingAnswer()
+{
+    if (++exchangesWithoutAnswer >= exchangesWithoutAnswerForLoss)
+        loseConnection(noAnswerMessage);
+}
+
 }  // namespace
 
 void connectLink()
 {
     closeScriptSocket();  // nothing to close at start-up
     const int result = attemptConnection();
-    if (result != 0) {
-        linkUp = false;
+    linkUp = result == 0;
+    if (result != 0)
         printConnectFailure(result);
-    } else {
+    else
         std::cout << "Connected to the EZ-Builder." << std::endl;
-    }
 }
 
 void reconnectLink()
@@ -208,7 +236,10 @@ void exchangeScript(const std::string& command, std::string& reply)
         return;
 
     const auto deadline = exchangeClock::now() + std::chrono::milliseconds(answerWaitMilliseconds);
-    if (dropWaitingBytes(deadline) != stepResult::done)
+    const stepResult dropped = dropWaitingBytes(deadline);
+    if (dropped == stepResult::gaveUp)
+        countMissingAnswer();
+    if (dropped != stepResult::done)
         return;
 
     std::memcpy(sendBuffer, command.data(), command.size());
@@ -218,8 +249,12 @@ void exchangeScript(const std::string& command, std::string& reply)
         return;
 
     const stepResult answer = receiveAnswer(deadline);
-    if (answer == stepResult::gaveUp)
+    if (answer == stepResult::gaveUp) {
         abandonAnswer();  // the answer is late: it is skipped when it comes
-    if (answer == stepResult::done)
+        countMissingAnswer();
+    }
+    if (answer == stepResult::done) {
+        exchangesWithoutAnswer = 0;
         replyFromAnswer(reply);
+    }
 }

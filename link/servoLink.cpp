@@ -4,6 +4,7 @@
 
 #include "figure/jointTables.h"
 #include "link/answerParsing.h"
+#include "link/printableText.h"
 #include "link/scriptLink.h"
 
 namespace {
@@ -22,6 +23,30 @@ std::string readAllText(bool label)
     return text;
 }
 
+// The read-all answers of the connection in use: whether one has come yet,
+// and how many in a row held no position.
+long answersConnection = -1;  // connectionsMade when they were counted
+bool readAllAnswered = false;
+int answersWithoutPosition = 0;
+
+// Whether a read-all answer line without a single position names the server
+// as no script server: when it is the connection's first answer (a web
+// server or another program on the port shows itself there), or the second
+// such answer in a row. A single garbled answer later in a session (a line
+// cut to 2,046 digits, say) is skipped as a field that does not convert is.
+bool namesTheServer(bool positionless)
+{
+    if (answersConnection != connectionsMade) {
+        answersConnection = connectionsMade;
+        readAllAnswered = false;
+        answersWithoutPosition = 0;
+    }
+    const bool first = !readAllAnswered;
+    readAllAnswered = true;
+    answersWithoutPosition = positionless ? answersWithoutPosition + 1 : 0;
+    return positionless && (first || answersWithoutPosition >= 2);
+}
+
 }  // namespace
 
 const std::string readAllCommand = readAllText(false);
@@ -35,14 +60,16 @@ void readAllServos()
     exchangeScript(readAllCommand, reply);
     if (isErrorReply(reply)) {
         std::cout << readAllErrorLabel << std::endl;
-        std::cout << reply << std::endl;
+        std::cout << printableText(reply) << std::endl;
         linkUp = false;
         return;
     }
-    // An answer line without a single position comes from a server that is
-    // no script server (a web server on the port answers with a status
-    // line): it is named, and the link goes down as after an error answer.
-    if (storeReadAllAnswer(reply.data(), reply.size()) == 0 && !reply.empty()) {
+    if (reply.empty())
+        return;
+    // A server that is no script server (a web server on the port answers
+    // with a status line) is named, and the link goes down as after an
+    // error answer.
+    if (namesTheServer(storeReadAllAnswer(reply.data(), reply.size()) == 0)) {
         std::cout << "The server on 127.0.0.1:" << scriptServerPort
                   << " does not answer like EZ-Builder's script server." << std::endl;
         linkUp = false;
@@ -60,7 +87,7 @@ void writeServo(int port, int angle)
     exchangeScript(command, reply);
     if (isErrorReply(reply)) {
         std::cout << command << " caused:" << std::endl;
-        std::cout << reply << std::endl;
+        std::cout << printableText(reply) << std::endl;
         linkUp = false;
     }
 }

@@ -73,8 +73,12 @@ long receiveBytes(socketHandle socket, char* buffer, std::size_t size)
     return countOrFailure(recv(socket, buffer, static_cast<int>(size), 0));
 }
 
-// select on one socket, for reading or for writing; a socket in error
-// counts as ready, so that the call after it reports the error.
+// select on one socket, for reading or for writing. For writing, a socket
+// in error counts as ready (a connect that failed shows only there), so that
+// the call after it reports the error. For reading, only readability counts:
+// a reset or ended connection is readable, and urgent data, which the
+// exception set also reports, would make every wait return at once with
+// nothing to receive.
 static int waitFor(socketHandle socket, bool forWriting, int milliseconds)
 {
     fd_set ready, failed;
@@ -85,7 +89,7 @@ static int waitFor(socketHandle socket, bool forWriting, int milliseconds)
     timeval wait;
     wait.tv_sec = milliseconds / 1000;
     wait.tv_usec = (milliseconds % 1000) * 1000;
-    const int n = forWriting ? select(0, nullptr, &ready, &failed, &wait) : select(0, &ready, nullptr, &failed, &wait);
+    const int n = forWriting ? select(0, nullptr, &ready, &failed, &wait) : select(0, &ready, nullptr, nullptr, &wait);
     return n == SOCKET_ERROR ? -1 : (n > 0 ? 1 : 0);
 }
 
@@ -178,12 +182,13 @@ long sendBytesNow(socketHandle socket, const char* bytes, std::size_t count)
 
 long receiveBytes(socketHandle socket, char* buffer, std::size_t size)
 {
-    for (;;) {
-        const ssize_t n = recv(socket, buffer, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        return n < 0 ? failure() : static_cast<long>(n);
-    }
+    // A receive that a signal cut short is not begun again here: with a
+    // receive wait set, it would wait its whole time once more. The caller
+    // sees no byte and decides with the time it has left.
+    const ssize_t n = recv(socket, buffer, size, 0);
+    if (n < 0 && errno == EINTR)
+        return socketWouldWait;
+    return n < 0 ? failure() : static_cast<long>(n);
 }
 
 // poll on one socket for the events; an error or the connection's end

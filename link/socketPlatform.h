@@ -58,12 +58,13 @@ long sendBytesNow(socketHandle socket, const char* bytes, std::size_t count);
 int waitWritable(socketHandle socket, int milliseconds);
 // One receive call: the count received, 0 when the peer has ended the
 // connection, socketWouldWait when no byte came (the receive wait that
-// limitReceiveWait set ran out, or, on a socket that does not wait, none was
-// there), -1 when the connection is broken (reset) or the call failed.
+// limitReceiveWait set ran out, a signal cut the wait short, or, on a socket
+// that does not wait, none was there), -1 when the connection is broken
+// (reset) or the call failed.
 long receiveBytes(socketHandle socket, char* buffer, std::size_t size);
 // Waits at most milliseconds (0: just looks) until a receive would not block,
 // because bytes have arrived or the connection has ended: 1 when so, 0 when
-// the time ran out, -1 on failure.
+// the time ran out, -1 on failure. Urgent (out-of-band) data does not count.
 int waitReadable(socketHandle socket, int milliseconds);
 // Makes every receive call on the socket wait at most milliseconds; one that
 // runs out of time gives socketWouldWait, and the connection stays usable. Then a

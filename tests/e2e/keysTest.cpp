@@ -74,39 +74,38 @@ TEST_F(keysTest, keysAdjustSelectSendShowAndMoveTheGridAndEscSendsNothing)
     ASSERT_TRUE(showsFrame(idle));
 
     // Tab runs through the limbs and the three view axes back to the thigh;
-    // every Tab after the first sends the edge it leaves, if it is a servo.
     // Backspace, and the backquote and tilde keys, run the same way back.
-    // Meanwhile no read goes out.
+    // Each selection begins an edit that changes nothing, so none sends
+    // anything; meanwhile no read goes out. Enter ends the last one.
     const std::size_t linesBeforeCycle = linesSent().size();
     const int cycle[19] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 31, 32, 33};
-    const int servoOfEdge[19] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 16, 17, 18, -1, -1, -1};
-    const int startPosition[19] = {90, 90, 1, 180, 150, 120, 90, 30, 60, 90, 92, 90, 90, 90, 90, 90, 0, 0, 0};
-    std::vector<std::string> expectedSends;
     const std::string backwardKeys[3] = {"BackSpace", "grave", "asciitilde"};
     for (const int step : {1, -1}) {
         for (int n = 1; n <= 19; n++) {
-            const int from = (10 + step * (n - 1) + 19) % 19;
             const int to = (10 + step * n + 19) % 19;
             const std::string key = step > 0 ? "Tab" : backwardKeys[n % 3];
             typeKey(key);
             ASSERT_TRUE(showsFrame(keyboardEdit(idle, cycle[to]))) << key << ", step " << n;
-            if ((step < 0 || n > 1) && servoOfEdge[from] >= 0)
-                expectedSends.push_back(servoLine(servoOfEdge[from], startPosition[from]));
         }
     }
     typeKey("Return");
-    expectedSends.push_back(servoLine(port, 92));
-    ASSERT_TRUE(
-        eventually([&] { return otherThanReadAll(linesSent(), linesBeforeCycle).size() >= expectedSends.size(); }));
-    // Reads until the first Tab arrived, then the sends one after another.
-    const std::vector<std::string> lines = linesSent();
-    std::size_t first = linesBeforeCycle;
-    while (first < lines.size() && lines[first] == readAllCommand)
-        first++;
-    ASSERT_LE(first + expectedSends.size(), lines.size());
-    const auto sendsFrom = lines.begin() + static_cast<std::ptrdiff_t>(first);
-    EXPECT_EQ(std::vector<std::string>(sendsFrom, sendsFrom + static_cast<std::ptrdiff_t>(expectedSends.size())),
-              expectedSends);
+    ASSERT_TRUE(showsFrame(idle));
+    EXPECT_EQ(otherThanReadAll(linesSent(), linesBeforeCycle), std::vector<std::string>{});
+
+    // A changed edit is sent by the selection key that leaves it: - on the
+    // thigh, Tab; Backspace back to the thigh and Enter send nothing more.
+    // (Each key is waited for on the screen: the key wait keeps only the
+    // last key.)
+    idle.positions[port] = 91;
+    typeKey("minus");
+    ASSERT_TRUE(showsFrame(keyboardEdit(idle, edge)));
+    typeKey("Tab");
+    ASSERT_TRUE(showsFrame(keyboardEdit(idle, edge + 1)));
+    typeKey("BackSpace");
+    ASSERT_TRUE(showsFrame(keyboardEdit(idle, edge)));
+    typeKey("Return");
+    ASSERT_TRUE(showsFrame(idle));
+    EXPECT_EQ(otherThanReadAll(linesSent(), linesBeforeCycle), std::vector<std::string>{servoLine(port, 91)});
 
     // F hides and shows the grid, U and D move it a pixel up and down.
     for (const auto& [key, shown, up] : std::vector<std::tuple<std::string, bool, int>>{
@@ -122,7 +121,7 @@ TEST_F(keysTest, keysAdjustSelectSendShowAndMoveTheGridAndEscSendsNothing)
     const std::size_t sendsBeforeEsc = otherThanReadAll(linesSent()).size();
     typeKey("plus");
     figureState last = keyboardEdit(idle, edge);
-    last.positions[port] = 93;
+    last.positions[port] = 92;
     ASSERT_TRUE(showsFrame(last));
     typeKey("Escape");
     EXPECT_TRUE(endsWithExitCode0());

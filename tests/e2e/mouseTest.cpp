@@ -141,8 +141,9 @@ TEST_F(mouseTest, dragChangesTheJointPerMoveAndTheReleaseSendsOneServoLine)
 
 // Backspace with the left button still held: the drag is sent at once, and
 // the key then acts as without the button, beginning a keyboard edit of the
-// limb before; the release ends that edit. (GTK reports the key with the
-// button in its modifier state, Qt and Win32 without it.)
+// limb before, which - changes; the release ends that edit and sends it.
+// (GTK reports the keys with the button in its modifier state, Qt and Win32
+// without it.)
 TEST_F(mouseTest, backspaceDuringADragSendsTheDragAndSelectsTheLimbBefore)
 {
     startServer();
@@ -170,11 +171,79 @@ TEST_F(mouseTest, backspaceDuringADragSendsTheDragAndSelectsTheLimbBefore)
     selected.keyboardSelect = true;
     ASSERT_TRUE(showsFrame(selected));
 
+    typeKey("minus");
+    selected.positions[14] = 89;
+    ASSERT_TRUE(showsFrame(selected));
+
     releaseLeftButton();
-    ASSERT_TRUE(eventually([&] { return countOf(linesSent(), "Servo(d14,90)") == 1; }));
+    ASSERT_TRUE(eventually([&] { return countOf(linesSent(), "Servo(d14,89)") == 1; }));
     typeKey("q");
     EXPECT_TRUE(endsWithExitCode0());
-    EXPECT_EQ(otherThanReadAll(linesSent()), (std::vector<std::string>{"Servo(d16,93)", "Servo(d14,90)"}));
+    EXPECT_EQ(otherThanReadAll(linesSent()), (std::vector<std::string>{"Servo(d16,93)", "Servo(d14,89)"}));
+    EXPECT_TRUE(sentWholeLines());
+    EXPECT_EQ(output(), helpText + connectedLine);
+}
+
+// A drag whose button comes up outside the window, below it: Qt passes the
+// release on (X's implicit grab), and so does Win32 after a press, which
+// captures the mouse; GTK passes nothing on from outside the window, and
+// Win32 nothing after a double click, which captures nothing. Either way the
+// drag ends and is sent once, by the release or by the first move back in
+// the window without the button, and the pointer drags nothing after it.
+// The second round begins with a double click: the second of two quick
+// presses, which Win32 reports as a double click alone.
+TEST_F(mouseTest, aDragReleasedOutsideTheWindowEndsAndIsSentOnce)
+{
+    startServer();
+    startProgram();
+    ASSERT_TRUE(firstFrameIs({}));
+
+    // The left thigh: edge 13, servo d16, at position 90.
+    const int edge = 13, port = 16;
+    const cv::Point middle = edgeMiddle({}, edge);
+    const cv::Point below(middle.x, 450);  // the window is 400 high
+    std::vector<std::string> sends;
+    int position = 90;
+    for (const bool doubleClick : {false, true}) {
+        SCOPED_TRACE(doubleClick ? "begun by a double click" : "begun by a press");
+        pointAt(window, middle);
+        figureState dragged = hovering(edge);
+        dragged.positions[port] = position;
+        ASSERT_TRUE(showsFrame(dragged));
+        if (doubleClick) {
+            pressLeftButton();  // a click on the limb, which changes nothing
+            releaseLeftButton();
+        }
+        pressLeftButton();
+        const int steps = doubleClick ? 1 : 2;
+        for (int k = 1; k <= steps; k++) {
+            pointAt(window, {middle.x + k, middle.y});
+            dragged.positions[port] = ++position;
+            ASSERT_TRUE(showsFrame(dragged)) << "after move " << k;
+        }
+        // Straight down out of the window, where x does not change: a move
+        // passed on there steps nothing.
+        pointAt(window, {middle.x + steps, below.y});
+        releaseLeftButton();
+        // Back in the window without the button, onto no line: the drag has
+        // ended by then. A move after it hit-tests again (GTK merges moves
+        // that come together, so it waits for the send).
+        pointAt(window, emptySpot);
+        sends.push_back("Servo(d16," + std::to_string(position) + ")");
+        ASSERT_TRUE(eventually([&] { return otherThanReadAll(linesSent()) == sends; }))
+            << "sent: " << otherThanReadAll(linesSent()).size() << " lines";
+        pointAt(window, {emptySpot.x - 30, emptySpot.y});
+        figureState released;
+        released.currentEdge = edge;
+        released.positions[port] = position;
+        EXPECT_TRUE(showsFrame(released));
+        pointAt(window, {emptySpot.x - 60, emptySpot.y + 20});
+        EXPECT_TRUE(keepsShowing(released, 0.3)) << "the pointer still drags the joint";
+    }
+
+    typeKey("q");
+    EXPECT_TRUE(endsWithExitCode0());
+    EXPECT_EQ(otherThanReadAll(linesSent()), sends);
     EXPECT_TRUE(sentWholeLines());
     EXPECT_EQ(output(), helpText + connectedLine);
 }

@@ -57,6 +57,7 @@ std::string connectedLine;
 std::string reconnectedLine;
 std::string notConnectedLine;
 std::string connectionClosedLine;
+std::string noAnswerLine;
 std::string notScriptServerLine;
 const std::string readAllCommand = readAllText(false);
 const std::string readAllErrorLabel = readAllText(true);
@@ -73,6 +74,7 @@ void programTest::SetUp()
     notConnectedLine = consoleText("Not Connected to EZ-Builder.   Error Code: -1\n");
     connectionClosedLine =
         consoleText("Disconnected from EZ-Builder: the connection was closed. Press C to reconnect.\n");
+    noAnswerLine = consoleText("Disconnected from EZ-Builder: it does not answer. Press C to reconnect.\n");
     notScriptServerLine =
         consoleText("The server on 127.0.0.1:8080 does not answer like EZ-Builder's script server.\n");
     char pattern[] = "/tmp/poselingE2e.XXXXXX";

@@ -23,6 +23,7 @@ extern std::string connectedLine;
 extern std::string reconnectedLine;
 extern std::string notConnectedLine;
 extern std::string connectionClosedLine;     // the server ended the connection
+extern std::string noAnswerLine;             // the server answers no more
 extern std::string notScriptServerLine;      // the server on the port answers like no script server
 extern const std::string readAllCommand;     // the 24 GetServo terms
 extern const std::string readAllErrorLabel;  // printed before an error answer to it

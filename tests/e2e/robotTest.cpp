@@ -173,6 +173,46 @@ TEST_F(robotTest, aServerThatGoesIsSaidOnceAndCConnectsAnewWhenItIsBack)
     EXPECT_TRUE(sentWholeLines());
 }
 
+// A server that keeps the connection but stops answering (the simulator
+// reads no more after five answers, as a stuck host): the program says so
+// once, within two seconds of the last answer, closes the connection and
+// goes on as the stand-alone figure: no more reads, and a drag sends nothing.
+TEST_F(robotTest, aServerThatStopsAnsweringIsSaidWithinTwoSeconds)
+{
+    startServer({"--positions", poseA, "--stall-after", "5"});
+    startProgram();
+    const std::string given = helpText + connectedLine + noAnswerLine;
+    ASSERT_TRUE(eventually([&] { return output() == given; }, 10)) << output();
+    const auto said = wireClock::now();
+    ASSERT_EQ(answersGiven().size(), 5u);
+    const auto sinceLastAnswer = said - answersGiven().back().at;
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(sinceLastAnswer).count(), 2000)
+        << "milliseconds from the last answer to the line";
+    EXPECT_TRUE(eventually([] { return lastConnectionEnded(); })) << "the connection was not closed";
+    ASSERT_TRUE(showsFrame(robotIn(poseA)));
+
+    const std::size_t lines = linesSent().size();
+    const int edge = 13, port = 16;
+    figureState dragged = robotIn(poseA);
+    dragged.activeEdge = dragged.currentEdge = edge;
+    const cv::Point middle = edgeMiddle(dragged, edge);
+    pointAt(window, middle);
+    ASSERT_TRUE(showsFrame(dragged));
+    pressLeftButton();
+    pointAt(window, {middle.x + 1, middle.y});
+    dragged.positions[port] = positionOf(dragged, port) + 1;
+    ASSERT_TRUE(showsFrame(dragged));
+    releaseLeftButton();
+    EXPECT_TRUE(keepsShowing(dragged, 0.3));
+    EXPECT_EQ(linesSent().size(), lines);
+    EXPECT_EQ(output(), given);
+
+    typeKey("q");
+    EXPECT_TRUE(endsWithExitCode0());
+    for (const std::string& line : linesSent())
+        EXPECT_EQ(line, readAllCommand);
+}
+
 // A web server on the port answers the read-all line with a status line and
 // closes: the program names it once, reads no more, and the figure stays
 // stand-alone; C tries again and names it again.

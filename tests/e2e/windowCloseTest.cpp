@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -15,20 +16,80 @@ namespace {
 
 using windowCloseTest = programTest;
 
+figureState dragging()
+{
+    figureState state;
+    state.activeEdge = state.currentEdge = 13;  // the left thigh, servo d16
+    state.positions[16] = 92;
+    return state;
+}
+
+figureState editingByKeys()
+{
+    figureState state;
+    state.activeEdge = state.currentEdge = 0;  // the head pan, servo d0
+    state.keyboardSelect = true;
+    state.positions[0] = 91;
+    return state;
+}
+
+// Closed while idle, during a drag (the button still held) and during a
+// keyboard edit: the program ends, and an edit in progress is not sent.
 TEST_F(windowCloseTest, closingTheWindowEndsTheProgramWithExitCode0)
 {
-    startServer();
-    startProgram();
-    ASSERT_TRUE(firstFrameIs({}));
-    EXPECT_TRUE(windowTakesCloseRequest(window)) << "a window manager would have to kill the program instead";
+    // Each input waited for on the screen: the toolkit merges pointer moves
+    // that come together, and the key wait keeps only the last key.
+    const struct {
+        const char* name;
+        std::function<void()> enter;
+        figureState shown;  // once the state is entered
+        bool buttonHeld;
+    } states[] = {
+        {"idle", [] {}, {}, false},
+        {"during a drag",
+         [this] {
+             const cv::Point middle = edgeMiddle({}, 13);
+             pointAt(window, middle);
+             figureState state = dragging();
+             state.positions[16] = 90;
+             ASSERT_TRUE(showsFrame(state));
+             pressLeftButton();
+             for (int k = 1; k <= 2; k++) {
+                 pointAt(window, {middle.x + k, middle.y});
+                 state.positions[16] = 90 + k;
+                 ASSERT_TRUE(showsFrame(state));
+             }
+         },
+         dragging(), true},
+        {"during a keyboard edit",
+         [this] {
+             clickEmptySpot();
+             typeKey("plus");
+         },
+         editingByKeys(), false},
+    };
+    for (const auto& s : states) {
+        SCOPED_TRACE(std::string("closed ") + s.name);
+        startServer();
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_TRUE(firstFrameIs({}));
+        EXPECT_TRUE(windowTakesCloseRequest(window)) << "a window manager would have to kill the program instead";
+        ASSERT_NO_FATAL_FAILURE(s.enter());
+        ASSERT_TRUE(showsFrame(s.shown));
 
-    askWindowToClose(window);
-    EXPECT_TRUE(endsWithExitCode0());
-    EXPECT_EQ(output(), helpText + connectedLine);
-    for (const std::string& line : linesSent())
-        EXPECT_EQ(line, readAllCommand);
-    EXPECT_TRUE(sentWholeLines());
-    EXPECT_TRUE(eventually([] { return lastConnectionEnded(); })) << "the connection was not closed";
+        askWindowToClose(window);
+        EXPECT_TRUE(endsWithExitCode0());
+        if (s.buttonHeld)
+            releaseLeftButton();
+        EXPECT_EQ(output(), helpText + connectedLine);
+        for (const std::string& line : linesSent())
+            EXPECT_EQ(line, readAllCommand);
+        EXPECT_TRUE(sentWholeLines());
+        EXPECT_TRUE(eventually([] { return lastConnectionEnded(); })) << "the connection was not closed";
+        stopServer();
+        forgetScriptServerRecords();
+        pointAtScreen({1000, 760});  // away from where the next window opens
+    }
 }
 
 // Wherever in its pass the program is when the toolkit handles the request

@@ -1,9 +1,9 @@
 // The link's work of the frame loop against servers that misbehave: every
 // call returns within the answer wait, nothing is printed but the link's own
-// messages, a server that ends the connection, takes no more commands or is
-// no script server takes the link down with one line, the joint table keeps
-// within its limits, and after C against a well-behaved server the figure
-// follows the robot again.
+// messages, a server that ends the connection, takes no more commands,
+// answers no more or is no script server takes the link down with one line,
+// the joint table keeps within its limits, and after C against a
+// well-behaved server the figure follows the robot again.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +50,7 @@ enum class linkLoss {
     errorAnswer,     // an answer beginning with "Error", printed after its label
     closed,          // "Disconnected from EZ-Builder: the connection was closed. ..."
     refused,         // "Disconnected from EZ-Builder: it takes no more commands. ..."
+    noAnswer,        // "Disconnected from EZ-Builder: it does not answer. ..."
     noScriptServer,  // "The server on 127.0.0.1:8080 does not answer like ..."
     unexpected,      // anything else printed
 };
@@ -64,6 +65,8 @@ linkLoss lossSaidBy(const std::string& printed)
         return linkLoss::closed;
     if (printed == "Disconnected from EZ-Builder: it takes no more commands. Press C to reconnect.\n")
         return linkLoss::refused;
+    if (printed == "Disconnected from EZ-Builder: it does not answer. Press C to reconnect.\n")
+        return linkLoss::noAnswer;
     if (printed == "The server on 127.0.0.1:8080 does not answer like EZ-Builder's script server.\n")
         return linkLoss::noScriptServer;
     return linkLoss::unexpected;
@@ -142,7 +145,6 @@ protected:
         initJointTables();
         for (int j = 0; j < pointCount; j++)
             startAngles[j] = jointAngle[j];
-        linkUp = true;
         setRobotPositions(robotPoseA);
     }
     void TearDown() override
@@ -194,7 +196,7 @@ TEST_P(HostileServer, LoopGoesOnAndFollowsTheRobotAfterReconnect)
         EXPECT_EQ(losses, std::vector<linkLoss>{c.loss}) << "said once, and nothing more";
         EXPECT_FALSE(linkUp);
         // A connection that is of no more use is closed at once.
-        if (c.loss == linkLoss::closed || c.loss == linkLoss::refused) {
+        if (c.loss == linkLoss::closed || c.loss == linkLoss::refused || c.loss == linkLoss::noAnswer) {
             EXPECT_EQ(scriptSocket, noSocket);
         }
     }
@@ -235,15 +237,22 @@ INSTANTIATE_TEST_SUITE_P(
     Servers, HostileServer,
     testing::Values(
         hostileCase{"RandomBytes", hostileMode::randomBytes, 30, expectWithinLimits, linkLoss::none},
-        hostileCase{"LineWithoutLineEnd", hostileMode::noLineEnd, 4, expectStartAngles, linkLoss::none},
+        // Answers that never end are no answers.
+        hostileCase{"LineWithoutLineEnd", hostileMode::noLineEnd, 6, expectStartAngles, linkLoss::noAnswer},
         hostileCase{"MegabyteLine", hostileMode::megabyteLine, 6, expectAll123OrNone, linkLoss::none},
         hostileCase{"AnswerOneByteAtATime", hostileMode::byteAtATime, 6, expectRobotFollowed, linkLoss::none},
         hostileCase{"ClosesMidAnswer", hostileMode::closeMidAnswer, 6, expectStartAngles, linkLoss::closed},
-        hostileCase{"NeverAnswers", hostileMode::neverAnswer, 3, expectStartAngles, linkLoss::none},
+        hostileCase{"NeverAnswers", hostileMode::neverAnswer, 6, expectStartAngles, linkLoss::noAnswer},
+        // After the dropped answer each answer is taken for the one owed
+        // before it: every exchange misses its own.
+        hostileCase{"DropsOneAnswer", hostileMode::dropsOneAnswer, 6, expectStartAngles, linkLoss::noAnswer},
         hostileCase{"EveryAnswerAnError", hostileMode::errorAnswers, 6, expectStartAngles, linkLoss::errorAnswer},
         hostileCase{"WebServer", hostileMode::webServer, 6, expectStartAngles, linkLoss::noScriptServer},
-        // Each frame waits out its answer; the buffers fill within about 20.
-        hostileCase{"StopsReading", hostileMode::stopsReading, 150, expectStartAngles, linkLoss::refused}),
+        // A host that stops reading answers no more either.
+        hostileCase{"StopsReading", hostileMode::stopsReading, 6, expectStartAngles, linkLoss::noAnswer},
+        // A server that reads nothing but still sends answer lines: the
+        // buffers fill within a few dozen frames.
+        hostileCase{"AnswersUnread", hostileMode::answersUnread, 150, expectStartAngles, linkLoss::refused}),
     [](const testing::TestParamInfo<hostileCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

@@ -16,6 +16,7 @@ constexpr int robotPorts = 24;
 
 hostileMode currentMode = hostileMode::randomBytes;
 bool firstClient = true;  // the connection that gets the hostile treatment
+bool dropped = false;     // dropsOneAnswer: the one answer has been dropped
 
 // The first connection in stopsReading mode, once read to its end: unknown,
 // ended by the client, or still open after the server's wait.
@@ -133,18 +134,29 @@ bool answerHostile(socketHandle client, const std::string& line, std::mt19937& r
                      "HTTP/1.0 400 Bad Request\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n"
                      "<html><body>Bad request</body></html>\r\n");
             return false;
+        case hostileMode::dropsOneAnswer:
+            if (!dropped) {
+                dropped = true;
+                return true;
+            }
+            return sendText(client, robotAnswer(line) + "\r\n");
         case hostileMode::stopsReading:
+        case hostileMode::answersUnread:
             break;  // never reaches here: its connection is not read at all
     }
     return true;
 }
 
 // Keeps the connection open and reads nothing from it until the server
-// stops or the next client comes (the program reconnects).
-void readNothing()
+// stops or the next client comes (the program reconnects); with answers, an
+// empty line every 10 ms meanwhile, until the client has gone.
+void readNothing(socketHandle client, bool answers)
 {
-    while (!servingStopped() && !anotherClientWaiting())
-        pauseMilliseconds(20);
+    while (!servingStopped() && !anotherClientWaiting()) {
+        if (answers && !sendText(client, "\r\n"))
+            return;
+        pauseMilliseconds(answers ? 10 : 20);
+    }
 }
 
 // Reads and drops what the connection still brings until it ends (the
@@ -179,11 +191,11 @@ bool serveClient(socketHandle& client)
     std::mt19937 random(7);  // the same bytes on every run
     const bool hostile = firstClient;
     firstClient = false;
-    if (hostile && currentMode == hostileMode::stopsReading) {
-        readNothing();
+    if (hostile && (currentMode == hostileMode::stopsReading || currentMode == hostileMode::answersUnread)) {
+        readNothing(client, currentMode == hostileMode::answersUnread);
         // The client has come again (C): the connection it gave up must have
         // been closed by then; a descriptor it left open keeps it going.
-        if (!servingStopped())
+        if (currentMode == hostileMode::stopsReading && !servingStopped())
             hostileEnd = readsToItsEnd(client, 2000) ? connectionEnd::ended : connectionEnd::stillOpen;
         return true;
     }
@@ -200,12 +212,14 @@ bool startHostileServer(hostileMode mode)
     currentMode = mode;
     firstClient = true;
     hostileEnd = connectionEnd::unknown;
+    dropped = false;
     {
         std::lock_guard<std::mutex> lock(robotMutex);
         servedLines.clear();
     }
     // A host that stops reading fills its receive buffer; a small one fills soon.
-    return startServing(serveClient, mode == hostileMode::stopsReading ? 2048 : 0);
+    const bool readsNothing = mode == hostileMode::stopsReading || mode == hostileMode::answersUnread;
+    return startServing(serveClient, readsNothing ? 2048 : 0);
 }
 
 void stopHostileServer()

@@ -17,7 +17,9 @@ enum class hostileMode {
     closeMidAnswer,  // half of the first answer, then the connection is closed
     neverAnswer,     // lines are taken but never answered
     errorAnswers,    // every line answered with a line that begins with "Error"
-    stopsReading,    // nothing is ever read (small receive buffers, which fill soon)
+    stopsReading,    // nothing is ever read (small receive buffers, which fill soon), nothing answered
+    answersUnread,   // nothing is ever read (small receive buffers), yet an empty line comes every 10 ms
+    dropsOneAnswer,  // the first line is not answered, every later one is, right away
     webServer,       // like a web server: a status line, headers, a body, then the connection closes
 };
 

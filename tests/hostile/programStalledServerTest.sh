@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The real program against a script server that stops reading: in a network
-# namespace of its own, with small socket send buffers, as a busy host's
-# connection soon has. The simulator answers three lines, then reads nothing
-# more and keeps the connection open. Every frame still sends its read-all
-# line; once the buffers are full, the program gives that connection up,
-# says so once, and goes on as the stand-alone figure: Esc then closes its
-# window within a second, as it would stand-alone (under wine, which itself
-# takes about 2 s to take a window down, within 3 s) and the program ends.
+# The real program against a script server that stops reading, in a network
+# namespace of its own. The simulator answers three lines, then reads
+# nothing more and answers nothing, and keeps the connection open. The
+# program waits out three exchanges without an answer, gives that connection
+# up, says so once, and goes on as the stand-alone figure: Esc then closes
+# its window within a second, as it would stand-alone (under wine, which
+# itself takes about 2 s to take a window down, within 3 s) and the program
+# ends.
 #
 #   programStalledServerTest.sh PROGRAM SIMULATOR [WINE_PREFIX]
 #
@@ -26,8 +26,6 @@ if [ -z "${POSELING_IN_NETNS:-}" ]; then
     POSELING_IN_NETNS=1 exec unshare -n "$0" "$@"
 fi
 ip link set lo up || exit 1
-# Send buffers of 4 kB at most: the read-all lines fill them in seconds.
-sysctl -q -w net.ipv4.tcp_wmem="4096 4096 4096" || exit 1
 
 program=$1 simulator=$2 winePrefix=${3:-}
 # shellcheck source=../../tools/xvfbSession.sh
@@ -63,12 +61,12 @@ startSimulator "$work/sim" "$work/simErr" --stall-after 3 --quiet || fail "the s
 startProgram "${command[@]}"
 findWindow "Poseling JD" 60 || fail "no window titled Poseling JD"
 output() { tr -d '\r' <"$work/out" | sed '1,/^Enjoy :)\.$/d'; }
-refused='Disconnected from EZ-Builder: it takes no more commands. Press C to reconnect.'
-saidRefused() { output | grep -q -x -F "$refused"; }
-waitUntil 600 saidRefused || fail "the connection was not given up within a minute"
+noAnswer='Disconnected from EZ-Builder: it does not answer. Press C to reconnect.'
+saidNoAnswer() { output | grep -q -x -F "$noAnswer"; }
+waitUntil 600 saidNoAnswer || fail "the connection was not given up within a minute"
 
 # Once, after the connection line, and nothing else.
-expected="Connected to the EZ-Builder."$'\n'"$refused"
+expected="Connected to the EZ-Builder."$'\n'"$noAnswer"
 [ "$(output)" = "$expected" ] || fail "unexpected output: $(output)"
 
 focusWindow 0.5

@@ -50,7 +50,6 @@ TEST_F(FrameHeap, NoStateAllocatesInAThousandFrames)
          [this] {
              simulator = startSimulator(SIMULATOR_PATH, "--quiet --position d5=100");
              ASSERT_NE(simulator, nullptr) << "the simulator did not start";
-             linkUp = true;
              connectLink();
              ASSERT_TRUE(linkUp);
          }},

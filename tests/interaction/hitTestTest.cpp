@@ -147,10 +147,10 @@ TEST_F(HitTest, EveryEventRunsItWhileIdleAndNoneWhileEditing)
         EXPECT_EQ(activeEdge, -1) << "event " << event;
     }
 
-    editActive = true;
+    editActive = true;  // a drag, its button held
     activeEdge = 5;
     for (int event : {cv::EVENT_MOUSEMOVE, cv::EVENT_LBUTTONDOWN, cv::EVENT_RBUTTONDOWN, cv::EVENT_MOUSEWHEEL}) {
-        onMouse(event, 200, 200, 0, nullptr);
+        onMouse(event, 200, 200, cv::EVENT_FLAG_LBUTTON, nullptr);
         EXPECT_EQ(activeEdge, 5) << "event " << event;
     }
 }

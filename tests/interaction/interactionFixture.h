@@ -23,6 +23,11 @@ inline void clearScreenPoints()
     screenPoints.setTo(cv::Scalar(-10000));
 }
 
+// Whether the left button is down, for the flags of the pointer moves: every
+// window backend reports it held on each move between a press and its
+// release (tests/interaction/mouseEvents/ has what each one reports).
+inline bool leftButtonHeld = false;
+
 // What the mouse and key tests start from: the program's start state with
 // the link down and every point far off.
 inline void startUnlinkedWithoutPoints()
@@ -30,6 +35,7 @@ inline void startUnlinkedWithoutPoints()
     enterStartState();
     clearScreenPoints();
     linkUp = false;
+    leftButtonHeld = false;
 }
 
 // A parameterized test whose every case starts unlinked without points.
@@ -47,17 +53,26 @@ inline void placePoint(int point, double x, double y)
 
 inline void moveTo(int x, int y)
 {
-    onMouse(cv::EVENT_MOUSEMOVE, x, y, 0, nullptr);
+    onMouse(cv::EVENT_MOUSEMOVE, x, y, leftButtonHeld ? cv::EVENT_FLAG_LBUTTON : 0, nullptr);
 }
 
 inline void pressAt(int x, int y)
 {
-    onMouse(cv::EVENT_LBUTTONDOWN, x, y, 0, nullptr);
+    leftButtonHeld = true;
+    onMouse(cv::EVENT_LBUTTONDOWN, x, y, cv::EVENT_FLAG_LBUTTON, nullptr);
 }
 
 inline void releaseAt(int x, int y)
 {
-    onMouse(cv::EVENT_LBUTTONUP, x, y, 0, nullptr);
+    leftButtonHeld = false;
+    onMouse(cv::EVENT_LBUTTONUP, x, y, cv::EVENT_FLAG_LBUTTON, nullptr);
+}
+
+// The button comes up where the window gets no word of it (outside it, or
+// after Alt+Tab): the moves after it report no button held.
+inline void releaseUnseen()
+{
+    leftButtonHeld = false;
 }
 
 // One pass of the frame loop without the servo read and the window: pose the

@@ -61,7 +61,8 @@ TEST_P(MouseStep, ServoJointsStopAtTheirLimitsViewJointsWrap)
     const int j = edgeJoint[c.edge];
     jointAngle[j] = c.start;
     activeEdge = c.edge;
-    editActive = true;
+    editActive = true;  // a drag, its button held
+    leftButtonHeld = true;
     lastMouseX = 300;
     moveTo(c.up ? 301 : 299, 100);
     EXPECT_EQ(jointAngle[j], c.expected);

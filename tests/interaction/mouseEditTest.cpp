@@ -124,6 +124,53 @@ TEST_F(MouseEdit, KeyboardEditFollowsPointerMovesAndEndsOnAClick)
     EXPECT_EQ(jointAngle[5], 33);
 }
 
+// The button comes up where the window gets no word of it: the first move
+// that reports no button held ends the edit as the release would have, and
+// steps nothing; from then on the pointer only hovers.
+TEST_F(MouseEdit, AMoveWithoutTheButtonEndsALostDrag)
+{
+    moveTo(190, 200);
+    pressAt(200, 200);
+    moveTo(210, 200);
+    moveTo(220, 200);
+    ASSERT_EQ(jointAngle[0], 2);
+    releaseUnseen();
+    moveTo(230, 380);
+    EXPECT_FALSE(editActive);
+    EXPECT_FALSE(keyboardSelect);
+    EXPECT_EQ(jointAngle[0], 2) << "the move that ended the drag stepped";
+    EXPECT_EQ(lastMouseX, 230);
+    EXPECT_EQ(activeEdge, 0) << "kept, as after a release, until the next event's hit test";
+    moveTo(240, 200);
+    moveTo(250, 200);
+    EXPECT_EQ(jointAngle[0], 2);
+    EXPECT_EQ(activeEdge, 0) << "hovered";
+    EXPECT_FALSE(editActive);
+}
+
+// A quick second press may come as a double click, with or without a press
+// beside it (each backend's way: mouseEvents/): it begins a drag all the
+// same, and a press during that drag changes nothing.
+TEST_F(MouseEdit, ADoubleClickBeginsADragLikeAPress)
+{
+    moveTo(190, 200);
+    onMouse(cv::EVENT_LBUTTONDBLCLK, 200, 200, cv::EVENT_FLAG_LBUTTON, nullptr);
+    leftButtonHeld = true;
+    EXPECT_TRUE(editActive);
+    EXPECT_FALSE(keyboardSelect);
+    EXPECT_EQ(activeEdge, 0);
+    moveTo(195, 200);
+    EXPECT_EQ(jointAngle[0], 1);
+    onMouse(cv::EVENT_LBUTTONDBLCLK, 250, 380, cv::EVENT_FLAG_LBUTTON, nullptr);
+    moveTo(196, 380);
+    EXPECT_EQ(jointAngle[0], 2) << "the double click during the drag began nothing new";
+    releaseAt(196, 380);
+    EXPECT_FALSE(editActive);
+
+    onMouse(cv::EVENT_LBUTTONDBLCLK, 200, 50, 0, nullptr);
+    EXPECT_FALSE(editActive) << "a double click off the figure begins nothing";
+}
+
 TEST_F(MouseEdit, PressDuringAMouseEditChangesNothing)
 {
     moveTo(200, 200);

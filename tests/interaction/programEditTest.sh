@@ -23,28 +23,51 @@ waitUntil 50 grep -q -x 'Connected to the EZ-Builder.' "$work/out" || fail "not 
 
 sends() { grep -c '^Servo(' "$work/sim"; }
 sentAtLeast() { [ "$(sends)" -ge "$1" ]; }
+# The window's pixels as a checksum, and whether the window shows a frame
+# other than the one whose checksum is given.
+frameSum() { import -window "$window" rgb:- 2>/dev/null | md5sum; }
+frameChangedFrom() { [ "$(frameSum)" != "$1" ]; }
+# The frame once it has stayed the same for a tenth of a second at full size:
+# the robot does not move, so the reads change nothing.
+steadyFrame() {
+    local last='' now
+    for _ in $(seq 100); do
+        now=$(frameSum)
+        windowAtFullSize && [ "$now" = "$last" ] && { echo "$now"; return 0; }
+        last=$now
+        sleep 0.1
+    done
+    return 1
+}
+# nextFrame: waits until the window shows a frame other than the last one
+# seen (10 s at most, a bound only a fault reaches), and keeps it as the last.
+nextFrame() {
+    waitUntil 100 frameChangedFrom "$shown" || fail "no new frame after $1"
+    shown=$(frameSum)
+}
+shown=$(steadyFrame) || fail "the window never showed a steady frame"
 
 # The left thigh (edge 13, servo d16) stands at x = 205 from y = 220 to 270.
-# One pointer event at a time, so that none is merged with the next.
+# Each pointer move is waited for on the screen before the next, so that the
+# toolkit merges none with the next.
 xdotool mousemove --window "$window" 200 245
-sleep 0.3
-xdotool mousemove --window "$window" 205 245
-sleep 0.3
-xdotool mousedown 1
-sleep 0.3
+nextFrame "the pointer on the thigh"  # it turns red
+xdotool mousemove --window "$window" 205 245 mousedown 1
 for x in 206 207 208 209 210; do
     xdotool mousemove --window "$window" "$x" 300
-    sleep 0.15
+    nextFrame "the drag to x = $x"  # its label counts up
 done
 [ "$(sends)" -eq 0 ] || fail "sent before the release"
 xdotool mouseup 1
 waitUntil 100 sentAtLeast 1 || fail "nothing sent on the release"
 
-# The click gave the window the focus; the thigh is the current edge.
+# The click gave the window the focus; the thigh is the current edge. The
+# key wait keeps only the last key: each is waited for before the next.
+shown=$(steadyFrame) || fail "the window never showed a steady frame after the release"
 xdotool key Tab
-sleep 0.3
+nextFrame "Tab"
 xdotool key plus
-sleep 0.3
+nextFrame "+"
 xdotool key Return
 waitUntil 100 sentAtLeast 2 || fail "nothing sent on Enter"
 

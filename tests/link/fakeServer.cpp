@@ -1,8 +1,11 @@
 #include "tests/link/fakeServer.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
+#include "link/socketHeaders.h"
 #include "link/socketPlatform.h"
 #include "tests/support/loopbackServer.h"
 
@@ -18,6 +21,17 @@ std::size_t nextStep = 0;
 socketHandle client = noSocket;  // the connection being served
 std::string received;
 std::size_t linesTaken = 0;
+
+std::mutex goMutex;  // guards the two below
+std::condition_variable goSignal;
+bool goGiven = false;
+
+void waitForGo()
+{
+    std::unique_lock<std::mutex> lock(goMutex);
+    goSignal.wait_for(lock, std::chrono::milliseconds(patience), [] { return goGiven; });
+    goGiven = false;
+}
 
 std::size_t lineEnds()
 {
@@ -56,6 +70,7 @@ bool runSteps(socketHandle& connection)
 {
     client = connection;
     fakeServerEvents.push_back("accept");
+    linesTaken = lineEnds();  // readLine waits for lines of this connection
     bool acceptsNext = false;
     while (nextStep < script.size() && !acceptsNext) {
         const fakeStep& step = script[nextStep++];
@@ -69,8 +84,15 @@ bool runSteps(socketHandle& connection)
                 if (client != noSocket)
                     sendBytes(client, step.bytes.data(), step.bytes.size());
                 break;
+            case fakeAction::sendUrgent:
+                if (client != noSocket)
+                    send(client, step.bytes.data(), static_cast<int>(step.bytes.size()), MSG_OOB);
+                break;
             case fakeAction::pause:
                 std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds));
+                break;
+            case fakeAction::awaitGo:
+                waitForGo();
                 break;
             case fakeAction::closeClient:
                 if (client != noSocket) {
@@ -100,9 +122,17 @@ fakeStep sendText(const std::string& bytes)
 {
     return {fakeAction::sendBytes, bytes, 0};
 }
+fakeStep sendUrgentText(const std::string& bytes)
+{
+    return {fakeAction::sendUrgent, bytes, 0};
+}
 fakeStep pauseFor(int milliseconds)
 {
     return {fakeAction::pause, "", milliseconds};
+}
+fakeStep awaitGo()
+{
+    return {fakeAction::awaitGo, "", 0};
 }
 fakeStep closeClient()
 {
@@ -113,8 +143,19 @@ fakeStep acceptNext()
     return {fakeAction::acceptNext, "", 0};
 }
 
+void letFakeServerGo()
+{
+    std::lock_guard<std::mutex> lock(goMutex);
+    goGiven = true;
+    goSignal.notify_all();
+}
+
 bool startFakeServer(std::vector<fakeStep> steps)
 {
+    {
+        std::lock_guard<std::mutex> lock(goMutex);
+        goGiven = false;
+    }
     script = std::move(steps);
     nextStep = 0;
     received.clear();

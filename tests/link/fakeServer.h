@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-enum class fakeAction { readLine, sendBytes, pause, closeClient, acceptNext };
+enum class fakeAction { readLine, sendBytes, sendUrgent, pause, awaitGo, closeClient, acceptNext };
 
 struct fakeStep {
     fakeAction action;
@@ -18,7 +18,11 @@ struct fakeStep {
 fakeStep readLine();
 // Sends bytes as they are (say "90\r\n" for a whole answer).
 fakeStep sendText(const std::string& bytes);
+// Sends bytes as urgent (out-of-band) data.
+fakeStep sendUrgentText(const std::string& bytes);
 fakeStep pauseFor(int milliseconds);
+// Waits until the test calls letFakeServerGo (at most 5 s).
+fakeStep awaitGo();
 // Closes the connection to the client.
 fakeStep closeClient();
 // Waits until the client closes its connection, then accepts the next one.
@@ -32,6 +36,8 @@ bool startFakeServer(std::vector<fakeStep> steps);
 // e.g. by closeLink), then stops the thread and closes the listening socket.
 // Gives every byte received from all clients.
 std::string stopFakeServer();
+// Lets an awaitGo step go on.
+void letFakeServerGo();
 // What the last server saw, in order: "accept", "eof" (the client closed),
 // "close" (the server closed), "timeout".
 extern std::vector<std::string> fakeServerEvents;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -10,6 +11,9 @@
 #include "link/socketHeaders.h"
 #include "tests/link/fakeServer.h"
 #include "tests/link/printedOutput.h"
+#ifndef _WIN32
+#include "tests/link/signalInterruptions.h"
+#endif
 
 namespace {
 
@@ -21,7 +25,6 @@ const std::string notConnected = "Not Connected to EZ-Builder.   Error Code: -1\
 
 class ScriptLink : public testing::Test {
 protected:
-    void SetUp() override { linkUp = true; }
     void TearDown() override
     {
         closeLink();
@@ -36,6 +39,16 @@ TEST_F(ScriptLink, NoServerAtStartUp)
     std::string reply = "keep";
     EXPECT_EQ(printedBy([&] { exchangeScript("GetServo(d0)", reply); }), "");
     EXPECT_EQ(reply, "keep");
+}
+
+// The attempt's result says whether the link is up, whatever it was before.
+TEST_F(ScriptLink, ConnectLinkSetsTheLinkFromItsAttempt)
+{
+    printedBy(connectLink);
+    ASSERT_FALSE(linkUp);
+    ASSERT_TRUE(startFakeServer({}));
+    EXPECT_EQ(printedBy(connectLink), connectedAtStart);
+    EXPECT_TRUE(linkUp);
 }
 
 TEST_F(ScriptLink, ServerAtStartUp)
@@ -108,15 +121,19 @@ TEST_F(ScriptLink, LinkDownSendsNothing)
 }
 
 const std::string connectionClosed = "Disconnected from EZ-Builder: the connection was closed. Press C to reconnect.\n";
+const std::string noAnswer = "Disconnected from EZ-Builder: it does not answer. Press C to reconnect.\n";
 
 // The server ends the connection (it quits or restarts) while the link is
 // up: the next exchange says so once, closes the socket and takes the link
 // down; writing to the ended connection costs no signal (a SIGPIPE would end
-// this test program). C connects anew.
+// this test program). A server that keeps the connection but answers no more
+// is given up on the third exchange in a row without an answer. C connects
+// anew.
 struct endedCase {
     const char* name;
     std::vector<fakeStep> steps;
     int answered;  // exchanges that bring their answer before the end shows
+    const std::string& said;
 };
 
 void PrintTo(const endedCase& c, std::ostream* out)
@@ -146,7 +163,7 @@ TEST_P(ConnectionEnds, IsSaidOnceAndCConnectsAnew)
             EXPECT_EQ(reply, "keep");
         }
     });
-    EXPECT_EQ(printed, connectionClosed);
+    EXPECT_EQ(printed, c.said);
     EXPECT_FALSE(linkUp);
     EXPECT_EQ(scriptSocket, noSocket);
 
@@ -157,22 +174,31 @@ TEST_P(ConnectionEnds, IsSaidOnceAndCConnectsAnew)
     EXPECT_TRUE(linkUp);
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, ConnectionEnds,
-                         testing::Values(endedCase{"BeforeAnyCommand", {closeClient()}, 0},
-                                         endedCase{"AfterAnAnswer", {readLine(), sendText("ok\r\n"), closeClient()}, 1},
-                                         endedCase{"InsteadOfAnAnswer", {readLine(), closeClient()}, 0},
-                                         endedCase{"MidAnswer", {readLine(), sendText("90,4"), closeClient()}, 0}),
-                         [](const testing::TestParamInfo<endedCase>& caseInfo) {
-                             return std::string(caseInfo.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Servers, ConnectionEnds,
+    testing::Values(endedCase{"BeforeAnyCommand", {closeClient()}, 0, connectionClosed},
+                    endedCase{"AfterAnAnswer", {readLine(), sendText("ok\r\n"), closeClient()}, 1, connectionClosed},
+                    endedCase{"InsteadOfAnAnswer", {readLine(), closeClient()}, 0, connectionClosed},
+                    endedCase{"MidAnswer", {readLine(), sendText("90,4"), closeClient()}, 0, connectionClosed},
+                    // It reads every line and answers none after the first.
+                    endedCase{"StopsAnswering", {readLine(), sendText("ok\r\n")}, 1, noAnswer},
+                    // Its answers stop halfway through a line.
+                    endedCase{"AnswerWithoutLineEnd",
+                              {readLine(), sendText("ok\r\n"), readLine(), sendText("90,45")},
+                              1,
+                              noAnswer}),
+    [](const testing::TestParamInfo<endedCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
-// A run of exchanges "c1", "c2", ... against one scripted server: the reply
-// each brings (starting from "keep"), that the server received exactly those
-// command lines, and that nothing was printed and the link stayed up.
+// A run of exchanges "c1", "c2", ... (or the commands given) against one
+// scripted server: the reply each brings (starting from "keep"), that the
+// server received exactly those command lines (or the bytes given), and
+// that nothing was printed and the link stayed up.
 struct exchangeCase {
     const char* name;
     std::vector<fakeStep> steps;
     std::vector<std::string> replies;
+    std::vector<std::string> commands = {};
+    const char* received = nullptr;
 };
 
 void PrintTo(const exchangeCase& c, std::ostream* out)
@@ -190,17 +216,17 @@ TEST_P(Exchange, TakesOneAnswerLinePerCommand)
     std::string sent;
     const std::string printed = printedBy([&] {
         for (std::size_t i = 0; i < c.replies.size(); i++) {
-            const std::string command = "c" + std::to_string(i + 1);
+            const std::string command = c.commands.empty() ? "c" + std::to_string(i + 1) : c.commands.at(i);
             std::string reply = "keep";
             exchangeScript(command, reply);
-            EXPECT_EQ(reply, c.replies[i]) << "exchange " << command;
+            EXPECT_EQ(reply, c.replies[i]) << "exchange " << i + 1;
             sent += command + "\r\n";
         }
     });
     EXPECT_EQ(printed, "");
     EXPECT_TRUE(linkUp);
     closeLink();
-    EXPECT_EQ(stopFakeServer(), sent);
+    EXPECT_EQ(stopFakeServer(), c.received != nullptr ? std::string(c.received) : sent);
 }
 
 const std::string longLine(3000, 'a');
@@ -233,7 +259,35 @@ INSTANTIATE_TEST_SUITE_P(
         exchangeCase{"LateAnswerDuringNextExchange",
                      {readLine(), pauseFor(answerWaitMilliseconds + 150), sendText("late\r\n"), readLine(),
                       sendText("fresh\r\n")},
-                     {"keep", "fresh"}}),
+                     {"keep", "fresh"}},
+        // A host busy for a moment: two late answers in a row, then answers
+        // in time again, and one more late one. The link stays up.
+        exchangeCase{
+            "LateAnswersBetweenAnswered",
+            {readLine(), pauseFor(answerWaitMilliseconds + 100), sendText("late1\r\n"), readLine(),
+             pauseFor(answerWaitMilliseconds + 100), sendText("late2\r\n"), readLine(), sendText("a\r\n"), readLine(),
+             pauseFor(answerWaitMilliseconds + 100), sendText("late4\r\n"), readLine(), sendText("b\r\n")},
+            {"keep", "keep", "a", "keep", "b"}},
+        // The command guard: a command line with its CR LF and a NUL must fit
+        // the 1024-byte send buffer (1,021 bytes of command fit, 1,022 do
+        // not), and be one line. A command refused goes nowhere and is no
+        // exchange without an answer.
+        exchangeCase{"LongestCommand", {readLine(), sendText("ok\r\n")}, {"ok"}, {std::string(1021, 'a')}, nullptr},
+        exchangeCase{"CommandOneByteTooLong",
+                     {readLine(), sendText("ok\r\n")},
+                     {"keep", "keep", "keep", "ok"},
+                     {std::string(1022, 'a'), std::string(1022, 'b'), std::string(1022, 'c'), "c4"},
+                     "c4\r\n"},
+        exchangeCase{"CommandWithCarriageReturn",
+                     {readLine(), sendText("ok\r\n")},
+                     {"keep", "ok"},
+                     {"Servo(d1,90)\rServo(d2,90)", "c2"},
+                     "c2\r\n"},
+        exchangeCase{"CommandWithLineFeed",
+                     {readLine(), sendText("ok\r\n")},
+                     {"keep", "ok"},
+                     {"Servo(d1,90)\nServo(d2,90)", "c2"},
+                     "c2\r\n"}),
     [](const testing::TestParamInfo<exchangeCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ScriptLink, ServerThatNeverAnswersCostsOneWait)
@@ -250,16 +304,34 @@ TEST_F(ScriptLink, ServerThatNeverAnswersCostsOneWait)
     EXPECT_LT(waited, std::chrono::milliseconds(answerWaitMilliseconds + 400));
 }
 
+// Waits until count bytes wait on the link's connection, unread (at most
+// 5 s); false when they do not come.
+bool bytesWaiting(std::size_t count)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    char peeked[64];
+    while (std::chrono::steady_clock::now() < end) {
+        if (waitReadable(scriptSocket, 50) != 1)
+            continue;
+        const auto n = recv(scriptSocket, peeked, static_cast<int>(std::min(count, sizeof peeked)), MSG_PEEK);
+        if (n > 0 && static_cast<std::size_t>(n) >= count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 // A line that nobody asked for, waiting when the next command goes out.
 TEST_F(ScriptLink, UnaskedLineIsDropped)
 {
     ASSERT_TRUE(startFakeServer(
-        {readLine(), sendText("a\r\n"), pauseFor(30), sendText("unasked\r\n"), readLine(), sendText("b\r\n")}));
+        {readLine(), sendText("a\r\n"), awaitGo(), sendText("unasked\r\n"), readLine(), sendText("b\r\n")}));
     printedBy(connectLink);
     std::string reply;
     exchangeScript("c1", reply);
     EXPECT_EQ(reply, "a");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    letFakeServerGo();
+    ASSERT_TRUE(bytesWaiting(9));
     exchangeScript("c2", reply);
     EXPECT_EQ(reply, "b");
 }
@@ -267,17 +339,62 @@ TEST_F(ScriptLink, UnaskedLineIsDropped)
 // The late answer is already waiting when the next command goes out.
 TEST_F(ScriptLink, LateAnswerWaitingBeforeTheNextCommand)
 {
-    ASSERT_TRUE(startFakeServer({readLine(), pauseFor(answerWaitMilliseconds + 50), sendText("la"), sendText("te\r\n"),
-                                 readLine(), sendText("fresh\r\n")}));
+    ASSERT_TRUE(startFakeServer(
+        {readLine(), awaitGo(), sendText("la"), sendText("te\r\n"), readLine(), sendText("fresh\r\n")}));
     printedBy(connectLink);
     std::string reply = "keep";
     exchangeScript("c1", reply);
     EXPECT_EQ(reply, "keep");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    letFakeServerGo();
+    ASSERT_TRUE(bytesWaiting(6));
     exchangeScript("c2", reply);
     EXPECT_EQ(reply, "fresh");
     closeLink();
     EXPECT_EQ(stopFakeServer(), "c1\r\nc2\r\n");
+}
+
+// A server that answers every line just too late: every exchange gives up
+// within its wait and a little, the stale bytes it drops and the sending
+// counted in, also while signals keep cutting its waits short (where there
+// are signals); the third in a row gives the connection up.
+TEST_F(ScriptLink, EveryExchangeEndsWithinItsWait)
+{
+    std::vector<fakeStep> steps;
+    for (int i = 0; i < 3; i++)
+        steps.insert(steps.end(), {readLine(), pauseFor(answerWaitMilliseconds + 200), sendText("late\r\n")});
+    ASSERT_TRUE(startFakeServer(steps));
+    printedBy(connectLink);
+#ifndef _WIN32
+    startSignalInterruptions(5000);
+#endif
+    std::chrono::steady_clock::duration longest{};
+    std::string printed;
+    for (int i = 0; i < 3; i++) {
+        std::string reply = "keep";
+        const auto start = std::chrono::steady_clock::now();
+        printed += printedBy([&] { exchangeScript("c" + std::to_string(i + 1), reply); });
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        EXPECT_EQ(reply, "keep");
+    }
+#ifndef _WIN32
+    stopSignalInterruptions();
+    EXPECT_GT(signalInterruptionsSent(), 10);
+#endif
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), answerWaitMilliseconds + 150)
+        << "milliseconds of the longest exchange";
+    EXPECT_EQ(printed, noAnswer);
+    EXPECT_FALSE(linkUp);
+}
+
+// Urgent data on the connection is no answer, and does not end the wait for
+// the answer that follows it.
+TEST_F(ScriptLink, UrgentDataDoesNotEndTheWait)
+{
+    ASSERT_TRUE(startFakeServer({readLine(), sendUrgentText("!"), pauseFor(100), sendText("ok\r\n")}));
+    printedBy(connectLink);
+    std::string reply = "keep";
+    exchangeScript("c1", reply);
+    EXPECT_EQ(reply, "ok");
 }
 
 }  // namespace

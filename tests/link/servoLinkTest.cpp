@@ -41,7 +41,6 @@ protected:
     void SetUp() override
     {
         initJointTables();
-        linkUp = true;
         for (int j = 0; j < pointCount; j++)
             before[j] = jointAngle[j];
     }
@@ -111,13 +110,18 @@ TEST_F(ServoLink, ReadAllWithoutAnswerChangesNothing)
 const std::string notTheScriptServer =
     "The server on 127.0.0.1:8080 does not answer like EZ-Builder's script server.\n";
 
-// An answer line without a single position: what a web server or another
-// program on the port would answer. Any position at all, an empty line and
-// an error answer are the script server's own.
+// Read-all answer lines without a single position: what a web server or
+// another program on the port answers at once, and what a script server may
+// send now and then (a line cut short, garbled). Any position at all, an
+// empty line and an error answer are the script server's own. The server is
+// named as no script server when the connection's first answer holds no
+// position, or two answers in a row hold none; a single such answer later is
+// skipped.
 struct answerKindCase {
     const char* name;
-    const char* answer;  // with its CR LF
-    bool named;          // the server is named as no script server, and the link goes down
+    std::vector<std::string> answers;  // one per read, each with its CR LF
+    std::size_t namedAt;               // the read (from 1) after which the server is named; 0 for never
+    bool staysUp = true;               // when never named: whether the link is still up at the end
 };
 
 void PrintTo(const answerKindCase& c, std::ostream* out)
@@ -127,30 +131,62 @@ void PrintTo(const answerKindCase& c, std::ostream* out)
 
 class ReadAllAnswerKind : public ServoLink, public testing::WithParamInterface<answerKindCase> {};
 
-TEST_P(ReadAllAnswerKind, OnlyAnAnswerWithoutAnyPositionNamesTheServer)
+TEST_P(ReadAllAnswerKind, NamesTheServerOnlyWhenItShowsItself)
 {
     const answerKindCase& c = GetParam();
-    serveOneAnswer(c.answer);
-    const std::string printed = printedBy(readAllServos);
-    if (c.named) {
-        EXPECT_EQ(printed, notTheScriptServer);
-        EXPECT_FALSE(linkUp);
-        expectAnglesUnchanged();
-    } else {
-        EXPECT_EQ(printed.find(notTheScriptServer), std::string::npos) << printed;
+    std::vector<fakeStep> steps;
+    for (const std::string& answer : c.answers)
+        steps.insert(steps.end(), {readLine(), sendText(answer)});
+    ASSERT_TRUE(startFakeServer(steps));
+    printedBy(connectLink);
+    for (std::size_t read = 1; read <= c.answers.size(); read++) {
+        const std::string printed = printedBy(readAllServos);
+        if (read == c.namedAt) {
+            EXPECT_EQ(printed, notTheScriptServer) << "read " << read;
+            EXPECT_FALSE(linkUp);
+            if (read == 1)
+                expectAnglesUnchanged();
+            return;
+        }
+        EXPECT_EQ(printed.find(notTheScriptServer), std::string::npos) << "read " << read << ": " << printed;
     }
+    EXPECT_EQ(c.namedAt, 0u);
+    EXPECT_EQ(linkUp, c.staysUp);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ReadAllAnswerKind,
-                         testing::Values(answerKindCase{"HttpStatusLine", "HTTP/1.0 400 Bad Request\r\n", true},
-                                         answerKindCase{"Word", "OK\r\n", true},
-                                         answerKindCase{"FieldsWithoutDigits", "a,b,,-,+ \r\n", true},
-                                         answerKindCase{"OnlyOutOfRangeNumbers", "99999999999,-99999999999\r\n", true},
-                                         answerKindCase{"OnePositionAmongWords", "x,x,x,x,x,95abc\r\n", false},
-                                         answerKindCase{"LowerCaseErrorWithPosition", "error,100\r\n", false},
-                                         answerKindCase{"ErrorAnswer", "Error on line 1: no robot\r\n", false},
-                                         answerKindCase{"EmptyLine", "\r\n", false}),
-                         [](const testing::TestParamInfo<answerKindCase>& c) { return std::string(c.param.name); });
+const std::string digits3000(3000, '9');
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ReadAllAnswerKind,
+    testing::Values(answerKindCase{"HttpStatusLine", {"HTTP/1.0 400 Bad Request\r\n"}, 1},
+                    answerKindCase{"Word", {"OK\r\n"}, 1}, answerKindCase{"FieldsWithoutDigits", {"a,b,,-,+ \r\n"}, 1},
+                    answerKindCase{"OnlyOutOfRangeNumbers", {"99999999999,-99999999999\r\n"}, 1},
+                    answerKindCase{"OverLongLineOfDigitsFirst", {digits3000 + "\r\n"}, 1},
+                    answerKindCase{"OnePositionAmongWords", {"x,x,x,x,x,95abc\r\n"}, 0},
+                    answerKindCase{"LowerCaseErrorWithPosition", {"error,100\r\n"}, 0},
+                    answerKindCase{"ErrorAnswer", {"Error on line 1: no robot\r\n"}, 0, false},
+                    answerKindCase{"EmptyLine", {"\r\n"}, 0},
+                    // One garbled answer in a session: skipped, and the next is read.
+                    answerKindCase{"OverLongLineOfDigitsLater", {"90,90\r\n", digits3000 + "\r\n", "95,90\r\n"}, 0},
+                    answerKindCase{"GarbledAnswersApart", {"90\r\n", "OK\r\n", "90\r\n", "OK\r\n", "90\r\n"}, 0},
+                    answerKindCase{"EmptyLineFirstThenAWord", {"\r\n", "OK\r\n"}, 2},
+                    answerKindCase{"TwoGarbledAnswersInARow", {"90\r\n", "OK\r\n", "OK\r\n"}, 3}),
+    [](const testing::TestParamInfo<answerKindCase>& c) { return std::string(c.param.name); });
+
+// One over-long answer of digits in a session, then answers as usual: the
+// figure goes on following the robot.
+TEST_F(ServoLink, OneGarbledAnswerLeavesTheLinkFollowing)
+{
+    ASSERT_TRUE(startFakeServer(
+        {readLine(), sendText("100\r\n"), readLine(), sendText(digits3000 + "\r\n"), readLine(), sendText("80\r\n")}));
+    printedBy(connectLink);
+    std::string printed;
+    for (int read = 0; read < 3; read++)
+        printed += printedBy(readAllServos);
+    EXPECT_EQ(printed, "");
+    EXPECT_TRUE(linkUp);
+    EXPECT_EQ(jointAngle[0], -10);
+}
 
 // C connects anew and asks again: a server that is still no script server is
 // named again, once for each connection.
@@ -211,6 +247,25 @@ TEST_F(ServoLink, WriteErrorReplyIsPrintedAndTakesTheLinkDown)
     EXPECT_EQ(printedBy([] { writeServo(5, 30); }), "Servo(d5,120) caused:\nError on line 1: no robot\n");
     EXPECT_FALSE(linkUp);
     expectAnglesUnchanged();
+}
+
+// The server's bytes reach the terminal only as printable text: escape
+// sequences (ESC, BEL), a lone CR and bytes above 0x7F are shown as \xNN.
+const char* const hostileError = "Error \x1b]0;owned\x07 \x1b[2J\x1b[1;1H a\rb \xff\xc3\xa9 \\n end\r\n";
+const char* const hostileErrorShown = "Error \\x1B]0;owned\\x07 \\x1B[2J\\x1B[1;1H a\\x0Db \\xFF\\xC3\\xA9 \\n end\n";
+
+TEST_F(ServoLink, ReadAllErrorReplyIsPrintedEscaped)
+{
+    serveOneAnswer(hostileError);
+    EXPECT_EQ(printedBy(readAllServos), std::string(expectedErrorLabel) + "\n" + hostileErrorShown);
+    EXPECT_FALSE(linkUp);
+}
+
+TEST_F(ServoLink, WriteErrorReplyIsPrintedEscaped)
+{
+    serveOneAnswer(hostileError);
+    EXPECT_EQ(printedBy([] { writeServo(5, 30); }), std::string("Servo(d5,120) caused:\n") + hostileErrorShown);
+    EXPECT_FALSE(linkUp);
 }
 
 TEST_F(ServoLink, WriteLowerCaseErrorIsIgnored)

@@ -29,11 +29,7 @@ void startSimulator(const std::string& options)
 
 class Simulator : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        initJointTables();
-        linkUp = true;
-    }
+    void SetUp() override { initJointTables(); }
     void TearDown() override
     {
         closeLink();

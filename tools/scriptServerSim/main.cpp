@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "link/printableText.h"
 #include "link/socketPlatform.h"
 #include "tools/scriptServerSim/answerSending.h"
 #include "tools/scriptServerSim/servoScript.h"
@@ -32,25 +33,6 @@ void note(const std::string& text)
     std::cerr << "scriptServerSim: " << text << std::endl;
 }
 
-// The line as text a terminal shows safely: printable ASCII as it is,
-// a backslash doubled, every other byte as \xNN.
-std::string printable(const std::string& line)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(line.size());
-    for (const char c : line) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        if (b == '\\')
-            text += "\\\\";
-        else if (b >= 0x20 && b < 0x7f)
-            text += c;
-        else
-            text += {'\\', 'x', hex[b >> 4], hex[b & 15]};
-    }
-    return text;
-}
-
 // What a web server on the port answers a line that is no request of its
 // own, before it closes the connection.
 const char* const httpAnswer =
@@ -73,7 +55,7 @@ void stall()
 bool handleLine(socketHandle client, const std::string& line, bool overLong, long& answered)
 {
     if (!simQuiet)
-        std::cout << printable(line) << (overLong ? "... (line too long, rest dropped)" : "") << std::endl;
+        std::cout << printableText(line) << (overLong ? "... (line too long, rest dropped)" : "") << std::endl;
     if (simStallAfter >= 0 && answered >= simStallAfter) {
         stall();
         return false;
