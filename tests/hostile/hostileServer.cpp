@@ -195,7 +195,7 @@ bool serveClient(socketHandle& client)
         readNothing(client, currentMode == hostileMode::answersUnread);
         // The client has come again (C): the connection it gave up must have
         // been closed by then; a descriptor it left open keeps it going.
-        if (currentMode == hostileMode::stopsReading && !servingStopped())
+        if (!servingStopped())
             hostileEnd = readsToItsEnd(client, 2000) ? connectionEnd::ended : connectionEnd::stillOpen;
         return true;
     }

@@ -65,12 +65,13 @@ double gridRow0Y()
     return floorGridPoints.empty() ? NAN : floorGridPoints.at<double>(0, 1);
 }
 
-// A keyboard edit of edge 5 (joint 5, stored 30, position 120) is in
-// progress, the grid shown, nothing sent or printed yet.
+// A keyboard edit of edge 5 is in progress, begun with + (joint 5 from
+// stored 30 to 31, position 121), the grid shown, nothing sent or printed
+// yet.
 Observed before()
 {
     Observed o;
-    o.angle5 = 30;
+    o.angle5 = 31;
     o.current = o.active = 5;
     o.edit = o.grid = true;
     o.gridY = gridRow0Y();
@@ -81,7 +82,7 @@ Observed before()
 Observed after(Command command)
 {
     Observed o = before();
-    const std::vector<std::string> editSent = {"Servo(d5,120)"};
+    const std::vector<std::string> editSent = {"Servo(d5,121)"};
     switch (command) {
         case none:
             break;
@@ -89,10 +90,10 @@ Observed after(Command command)
             o.quit = true;  // the edit is not sent
             break;
         case increase:
-            o.angle5 = 31;
+            o.angle5 = 32;
             break;
         case decrease:
-            o.angle5 = 29;
+            o.angle5 = 30;
             break;
         case finish:
             o.edit = false;
@@ -147,8 +148,8 @@ protected:
     Observed handled(int code, highguiBackend backend)
     {
         enterStartState();
-        currentEdge = activeEdge = 5;
-        editActive = keyboardSelect = true;
+        currentEdge = 5;
+        handleKey('+');
         server->clear();
         std::ostringstream printed;
         std::streambuf* const console = std::cout.rdbuf(printed.rdbuf());
