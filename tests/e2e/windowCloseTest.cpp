@@ -144,14 +144,15 @@ TEST_F(windowCloseTest, closingTheWindowAtAnyMomentEndsTheProgram)
 // pointer parked outside where the window will be, the window found as soon
 // as it exists (shown or not, as `xdotool search --name` finds it), and once
 // it lists WM_DELETE_WINDOW, the request sent half a second later, plus 0,
-// 0.2, 0.4 or 0.6 s. POSELING_CLOSES=N makes N closes (4 without it).
+// 0.2, 0.4 or 0.6 s in turn. Without POSELING_CLOSES=N (N closes), two: the
+// first and the last of those moments (each close under wine takes seconds).
 TEST_F(windowCloseTest, closingTheWindowSoonAfterItIsFoundByTitleEndsTheProgram)
 {
     const char* asked = std::getenv("POSELING_CLOSES");
-    const int closes = asked != nullptr ? std::atoi(asked) : 4;
+    const int closes = asked != nullptr ? std::atoi(asked) : 2;
     int missed = 0;
     for (int i = 0; i < closes; i++) {
-        const int milliseconds = 500 + 200 * (i % 4);
+        const int milliseconds = asked != nullptr ? 500 + 200 * (i % 4) : 500 + 600 * i;
         SCOPED_TRACE("close " + std::to_string(i + 1) + ", " + std::to_string(milliseconds) +
                      " ms after the window was found");
         pointAtScreen({1020, 760});
