@@ -1,6 +1,7 @@
 #include "figure/jointTables.h"
 
 #include <initializer_list>
+#include <iterator>
 
 int edgeEnds[edgeCount][2];
 int edgeJoint[edgeCount];
@@ -11,12 +12,15 @@ int jointHigh[pointCount];
 
 namespace {
 
-const int edgeTable[edgeCount][2] = {
+// One row per edge: the compiler counts them, so that a row left out cannot
+// be filled with zeros unseen.
+const int edgeTable[][2] = {
     {1, 0},   {19, 1},  {20, 2},  {21, 3},  {3, 4},   {4, 5},   {5, 6},   {2, 7},   {7, 8},
     {8, 9},   {22, 12}, {12, 13}, {13, 14}, {23, 16}, {16, 17}, {17, 18}, {24, 25}, {25, 26},
     {26, 27}, {27, 24}, {24, 28}, {28, 29}, {29, 25}, {29, 30}, {30, 26}, {0, 19},  {19, 31},
     {31, 32}, {32, 0},  {8, 33},  {5, 34},  {35, 36}, {35, 37}, {35, 38},
 };
+static_assert(std::size(edgeTable) == edgeCount, "one row of edgeTable per edge");
 
 // Chains of the moving points, each ended by -1.
 const int chainTable[20][6] = {
@@ -71,7 +75,8 @@ void initJointTables()
     jointHigh[14] = jointHigh[18] = 120;
     jointHigh[10] = jointHigh[11] = jointHigh[15] = 0;
 
-    const int servoEdgeJoint[servoEdgeCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 16, 17, 18};
+    const int servoEdgeJoint[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 16, 17, 18};
+    static_assert(std::size(servoEdgeJoint) == servoEdgeCount, "one joint per servo edge");
     for (int e = 0; e < edgeCount; e++)
         edgeJoint[e] = -1;
     for (int e = 0; e < servoEdgeCount; e++)

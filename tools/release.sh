@@ -28,9 +28,9 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 trial='' trialNote=''
-case "${1:-}" in
---trial) trial=1 ;;
-"") ;;
+case "$#:${1:-}" in
+1:--trial) trial=1 ;;
+0:) ;;
 *)
     echo "usage: $0 [--trial]" >&2
     exit 2

@@ -14,14 +14,28 @@
 # shellcheck disable=SC2034 # the caller reads what the functions set
 
 # runUnderXvfb SIZE SCRIPT [ARG...]: unless it runs there already, runs the
-# script again (exec) under xvfb-run, on a free display whose one screen is
-# SIZE (say 800x600) at 24 bits.
+# script again on an X server of its own whose one screen is SIZE (say
+# 800x600) at 24 bits, ends the server and exits with the script's exit
+# code. Xvfb takes a free display number itself and names it (-displayfd)
+# once it accepts clients, so that scripts started together never take the
+# same one, as two xvfb-run -a can.
 runUnderXvfb() {
-    if [ -z "${POSELING_IN_XVFB:-}" ]; then
-        local size=$1
-        shift
-        POSELING_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 ${size}x24" "$@"
+    [ -z "${POSELING_IN_XVFB:-}" ] || return 0
+    local size=$1 number='' server status=0 numberFd
+    shift
+    exec {numberFd}< <(exec Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp 2>/dev/null)
+    server=$!
+    read -r -t 60 number <&"$numberFd" || true
+    exec {numberFd}<&-
+    if [ -z "$number" ]; then
+        echo "Xvfb did not start within a minute" >&2
+        kill "$server" 2>/dev/null
+        exit 1
     fi
+    POSELING_IN_XVFB=1 DISPLAY=":$number" "$@" || status=$?
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+    exit "$status"
 }
 
 # startXvfb: an X server of the caller's own (xvfbPid) on a display number

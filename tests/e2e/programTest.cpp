@@ -30,16 +30,24 @@ pollClock::time_point after(double seconds)
     return pollClock::now() + std::chrono::duration_cast<pollClock::duration>(std::chrono::duration<double>(seconds));
 }
 
-bool blank(const cv::Mat& image)
+// Whether a frame has been painted into the window: the window holds at
+// least three colours. Before that, each toolkit shows one or two: its empty
+// window, and once the first frame has resized it, the part not yet painted
+// black beside what the empty window showed. A frame is painted whole, in
+// one request to the X server.
+bool painted(const cv::Mat& image)
 {
-    if (image.empty())
-        return true;
-    const cv::Vec3b first = image.at<cv::Vec3b>(0, 0);
+    cv::Vec3b colours[2];
+    int seen = 0;
     for (int y = 0; y < image.rows; y++)
-        for (int x = 0; x < image.cols; x++)
-            if (image.at<cv::Vec3b>(y, x) != first)
-                return false;
-    return true;
+        for (const cv::Vec3b* p = image.ptr<cv::Vec3b>(y); p != image.ptr<cv::Vec3b>(y) + image.cols; p++) {
+            if ((seen > 0 && *p == colours[0]) || (seen > 1 && *p == colours[1]))
+                continue;
+            if (seen == 2)
+                return true;
+            colours[seen++] = *p;
+        }
+    return false;
 }
 
 }  // namespace
@@ -96,12 +104,12 @@ void programTest::TearDown()
     std::filesystem::remove_all(workDir, ignored);
 }
 
-void programTest::startProgram(const std::vector<std::string>& arguments)
+void programTest::startProgram(const std::vector<std::string>& arguments, bool shown)
 {
     program =
         startProcess(commandFor(underTest().program, arguments), workDir + "/program.out", workDir + "/program.err");
     ASSERT_GT(program.pid, 0) << "cannot start " << underTest().program;
-    window = findWindow("Poseling JD", program.pid, 20);
+    window = findWindow("Poseling JD", program.pid, 20, shown);
     ASSERT_NE(window, 0u) << "no window titled Poseling JD; standard error:\n"
                           << readWholeFile(workDir + "/program.err");
 }
@@ -161,29 +169,21 @@ std::string programTest::output() const
 {
     // Until the first frame is shown the toolkit shows a small empty window
     // of its own. The first frame gives the window the frame's size, and
-    // for a few milliseconds the window can show its resized area not yet
-    // painted. The first frame is the first picture that stays for 50 ms,
-    // five turns of the frame loop.
+    // for a while (as long as a loaded machine makes it) the window can show
+    // its resized area not yet painted. The first frame is the first picture
+    // of the frame's size that is painted.
     const cv::Mat expected = expectedFrame(state);
     const auto end = after(seconds);
-    cv::Mat shown, candidate;
-    auto candidateSince = pollClock::now();
+    cv::Mat shown;
     do {
         shown = captureWindow(window);
-        if (shown.size() != expected.size() || blank(shown)) {
-            candidate.release();
-            continue;
-        }
-        if (!sameImage(shown, candidate)) {
-            candidate = shown;
-            candidateSince = pollClock::now();
-        } else if (pollClock::now() - candidateSince >= std::chrono::milliseconds(50)) {
+        if (shown.size() == expected.size() && painted(shown))
             return sameImage(shown, expected) ? ::testing::AssertionSuccess()
                                               : frameMismatch(shown, expected, "the first frame");
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } while (pollClock::now() < end);
-    return ::testing::AssertionFailure() << "no frame showed; the window stayed " << shown.cols << " x " << shown.rows;
+    return ::testing::AssertionFailure() << "no frame was painted; the window stayed " << shown.cols << " x "
+                                         << shown.rows;
 }
 
 ::testing::AssertionResult programTest::keepsShowing(const figureState& state, double seconds)

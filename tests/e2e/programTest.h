@@ -37,8 +37,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the program with the arguments and finds its window.
-    void startProgram(const std::vector<std::string>& arguments = {});
+    // Starts the program with the arguments and finds its window: once it is
+    // shown, or with shown false from the moment it exists.
+    void startProgram(const std::vector<std::string>& arguments = {}, bool shown = true);
     // The simulator behind the wire tap, with these options.
     void startServer(const std::vector<std::string>& simulatorOptions = {});
     void stopServer();
@@ -48,7 +49,7 @@ protected:
     // Polls the window until it shows the frame of that state; on failure the
     // last capture, the expected frame and their difference are kept as PNGs.
     ::testing::AssertionResult showsFrame(const figureState& state, double seconds = 5);
-    // The first frame that differs from a blank window is the one of that state.
+    // The first frame painted into the window is the one of that state.
     ::testing::AssertionResult firstFrameIs(const figureState& state, double seconds = 10);
     // The window shows that state's frame all through the time given.
     ::testing::AssertionResult keepsShowing(const figureState& state, double seconds);

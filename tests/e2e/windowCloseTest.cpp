@@ -139,4 +139,49 @@ TEST_F(windowCloseTest, closingTheWindowAtAnyMomentEndsTheProgram)
     std::printf("%d of %zu closes left the program running\n", missed, closes.size());
 }
 
+// The user's click on the close button a moment after the window appeared,
+// as a script would make it that knows the window only by its title: the
+// pointer parked outside where the window will be, the window found as soon
+// as it exists (shown or not, as `xdotool search --name` finds it), and once
+// it lists WM_DELETE_WINDOW, the request sent half a second later, plus 0,
+// 0.2, 0.4 or 0.6 s in turn. Without POSELING_CLOSES=N (N closes), two: the
+// first and the last of those moments (each close under wine takes seconds).
+TEST_F(windowCloseTest, closingTheWindowSoonAfterItIsFoundByTitleEndsTheProgram)
+{
+    const char* asked = std::getenv("POSELING_CLOSES");
+    const int closes = asked != nullptr ? std::atoi(asked) : 2;
+    int missed = 0;
+    for (int i = 0; i < closes; i++) {
+        const int milliseconds = asked != nullptr ? 500 + 200 * (i % 4) : 500 + 600 * i;
+        SCOPED_TRACE("close " + std::to_string(i + 1) + ", " + std::to_string(milliseconds) +
+                     " ms after the window was found");
+        pointAtScreen({1020, 760});
+        ASSERT_NO_FATAL_FAILURE(startProgram({}, false));
+        ASSERT_TRUE(eventually([this] { return windowTakesCloseRequest(window); }, 20))
+            << "the window never listed WM_DELETE_WINDOW";
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        askWindowToClose(window);
+        if (endsWithExitCode0(5)) {
+            EXPECT_EQ(output(), helpText + notConnectedLine);
+            continue;
+        }
+        if (program.exited) {
+            ADD_FAILURE() << "the program ended, but not with exit code 0";
+            continue;
+        }
+        // Left running: the window as it is now, and whether a second
+        // request ends it.
+        missed++;
+        const bool shown = !captureWindow(window).empty();
+        askWindowToClose(window);
+        const bool secondEnds = endsWithExitCode0();
+        ADD_FAILURE() << "still running 5 s after the close; the window is "
+                      << (shown ? "still shown" : "gone or hidden") << "; a second close "
+                      << (secondEnds ? "ended it" : "did not end it either");
+        stopProcess(program, SIGKILL);
+        endWinePrograms();
+    }
+    std::printf("%d of %d closes left the program running\n", missed, closes);
+}
+
 }  // namespace

@@ -32,9 +32,9 @@ std::string startVirtualServer()
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
         return "cannot make a pipe for Xvfb";
-    virtualServer = startProcess(
-        {"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "", "",
-        {pipeEnds[1]});
+    virtualServer = startProcess({"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0", "1024x768x24",
+                                  "-nolisten", "tcp", "-noreset"},
+                                 "", "", {pipeEnds[1]});
     close(pipeEnds[1]);
     if (virtualServer.pid < 0) {
         close(pipeEnds[0]);
@@ -123,12 +123,12 @@ std::string windowTitle(Window window)
     return title;
 }
 
-Window findWindow(const std::string& title, pid_t pid, double seconds)
+Window findWindow(const std::string& title, pid_t pid, double seconds, bool viewableOnly)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
         for (const Window w : topLevelWindows(display)) {
-            if (windowTitle(w) != title || !viewable(w))
+            if (windowTitle(w) != title || (viewableOnly && !viewable(w)))
                 continue;
             const long owner = windowPid(display, w);
             if (owner == -1 || owner == pid)

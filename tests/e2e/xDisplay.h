@@ -20,8 +20,10 @@ void closeTestDisplay();
 Display* testDisplay();
 
 // The viewable top-level window titled title that belongs to pid (where
-// the window names its process), waiting at most seconds; 0 when none.
-Window findWindow(const std::string& title, pid_t pid, double seconds);
+// the window names its process), waiting at most seconds; 0 when none. With
+// viewableOnly false, such a window from the moment it exists, shown or not,
+// as `xdotool search --name` finds it.
+Window findWindow(const std::string& title, pid_t pid, double seconds, bool viewableOnly = true);
 // The window's title; empty when it has none or is gone.
 std::string windowTitle(Window window);
 cv::Size windowSize(Window window);

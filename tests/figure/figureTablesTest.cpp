@@ -37,19 +37,19 @@ TEST_F(FigureTables, LimitsInPositions)
 
 TEST_F(FigureTables, EdgesAndTheirJoints)
 {
-    const int expected[edgeCount][3] = {
+    const int expected[][3] = {
         {1, 0, 0},    {19, 1, 1},   {20, 2, 2},   {21, 3, 3},   {3, 4, 4},    {4, 5, 5},    {5, 6, 6},
         {2, 7, 7},    {7, 8, 8},    {8, 9, 9},    {22, 12, 12}, {12, 13, 13}, {13, 14, 14}, {23, 16, 16},
         {16, 17, 17}, {17, 18, 18}, {24, 25, -1}, {25, 26, -1}, {26, 27, -1}, {27, 24, -1}, {24, 28, -1},
         {28, 29, -1}, {29, 25, -1}, {29, 30, -1}, {30, 26, -1}, {0, 19, -1},  {19, 31, -1}, {31, 32, -1},
         {32, 0, -1},  {8, 33, -1},  {5, 34, -1},  {35, 36, 24}, {35, 37, 25}, {35, 38, 26},
     };
+    static_assert(std::size(expected) == edgeCount, "one expected row per edge");
     for (int e = 0; e < edgeCount; e++) {
         EXPECT_EQ(edgeEnds[e][0], expected[e][0]) << "edge " << e;
         EXPECT_EQ(edgeEnds[e][1], expected[e][1]) << "edge " << e;
         EXPECT_EQ(edgeJoint[e], expected[e][2]) << "edge " << e;
     }
-    EXPECT_EQ(std::size(edgeJoint), std::size_t{edgeCount}) << "one entry per edge";
 }
 
 TEST_F(FigureTables, AxesOfTheServoJoints)

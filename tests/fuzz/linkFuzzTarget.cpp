@@ -18,22 +18,38 @@
 // reply, are what a plain model of the line format on whole strings gives,
 // owed answers included; the reply never exceeds 2046 bytes; the read-all
 // handling stores exactly what strtol makes of each field, limited to the
-// joint's range, leaves every slot alone on an error reply, and never
-// touches joints 24-38. The whole input also goes through the read-all
-// handling as one reply, however long.
+// joint's range, and never touches joints 24-38. The whole input also goes
+// through the read-all parsing as one reply, however long.
+//
+// Then the first exchange's bytes are the answer of a real read through the
+// link's own code: readAllServos on a loopback connection whose other end
+// answers the read-all line with them (and a CR LF). It stores what the
+// model makes of the line; an error reply stores nothing, takes the link
+// down and is told under the error label; a read that gave up on its answer
+// (a loaded machine) changes nothing.
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <mutex>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "figure/jointTables.h"
 #include "link/answerParsing.h"
 #include "link/lineFraming.h"
+#include "link/scriptLink.h"
+#include "link/servoLink.h"
+#include "link/socketHeaders.h"
+#include "link/socketPlatform.h"
 
 namespace {
 
@@ -99,14 +115,11 @@ bool lineReply(const std::string& line, std::string& reply)
     return true;
 }
 
-// The read-all handling as plainly as it can be said: error replies change
-// nothing; otherwise field i (0-23) goes through strtol and, when it converts
-// to a 32-bit value, is limited to the joint's range and stored minus 90.
-// Gives how many fields were stored.
+// The read-all parsing as plainly as it can be said: field i (0-23) goes
+// through strtol and, when it converts to a 32-bit value, is limited to the
+// joint's range and stored minus 90. Gives how many fields were stored.
 int modelReadAll(const std::string& reply, int* angles)
 {
-    if (reply.compare(0, 5, "Error") == 0)
-        return 0;
     int stored = 0;
     std::size_t start = 0;
     for (int i = 0; i < servoCount; i++) {
@@ -127,24 +140,153 @@ int modelReadAll(const std::string& reply, int* angles)
     return stored;
 }
 
-// What readAllServos does with a reply, checked against the model.
-void handleReadAllReply(const std::string& reply)
+// The joints hold what the model expects, each servo slot within its limits.
+void checkAngles(const int* expected, const char* what)
 {
-    int expected[pointCount];
-    std::memcpy(expected, jointAngle, sizeof expected);
-    const int expectedStored = modelReadAll(reply, expected);
-
-    check(isErrorReply(reply) == (reply.size() >= 5 && reply.compare(0, 5, "Error") == 0), "error reply test");
-    if (!isErrorReply(reply))
-        check(storeReadAllAnswer(reply.data(), reply.size()) == expectedStored, "count of the fields stored");
-
     for (int j = 0; j < pointCount; j++)
-        check(jointAngle[j] == expected[j], "read-all stored what strtol makes of the field");
+        check(jointAngle[j] == expected[j], what);
     for (int j = 0; j < servoCount; j++)
         check(jointAngle[j] >= angleFromPosition(jointLow[j]) && jointAngle[j] <= angleFromPosition(jointHigh[j]),
               "slot within its limits");
     for (int j = servoCount; j < pointCount; j++)
         check(jointAngle[j] == startAngles[j], "joints 24-38 untouched");
+}
+
+// The read-all parsing of a reply, checked against the model.
+void parseReadAllReply(const std::string& reply)
+{
+    int expected[pointCount];
+    std::memcpy(expected, jointAngle, sizeof expected);
+    const int expectedStored = modelReadAll(reply, expected);
+    check(isErrorReply(reply) == (reply.size() >= 5 && reply.compare(0, 5, "Error") == 0), "error reply test");
+    check(storeReadAllAnswer(reply.data(), reply.size()) == expectedStored, "count of the fields stored");
+    checkAngles(expected, "read-all stored what strtol makes of the field");
+}
+
+// The other end of the link's connection: on a thread of its own, it takes
+// each command line and answers it with the bytes it is given.
+struct answeringPeer {
+    socketHandle listener = noSocket, linkEnd = noSocket, peerEnd = noSocket;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::string answer;
+    bool answerWanted = false, answered = false;
+};
+// Never destroyed: its thread still waits for the next answer at exit.
+answeringPeer& peer = *new answeringPeer;
+
+void serveAnswers()
+{
+    for (;;) {
+        std::unique_lock<std::mutex> lock(peer.mutex);
+        peer.changed.wait(lock, [] { return peer.answerWanted; });
+        peer.answerWanted = false;
+        const std::string answer = peer.answer;
+        lock.unlock();
+        // The command line, up to its CR LF; then the answer, whole.
+        std::string command;
+        char buffer[1024];
+        while (command.find("\r\n") == std::string::npos && waitReadable(peer.peerEnd, 2000) == 1) {
+            const long n = receiveBytes(peer.peerEnd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            command.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (command.find("\r\n") != std::string::npos)
+            sendAll(peer.peerEnd, answer.data(), answer.size());
+        lock.lock();
+        peer.answered = true;
+        peer.changed.notify_all();
+    }
+}
+
+// A loopback connection for the link, kept from input to input (a new one
+// for each would use up the ports), and the answering thread.
+void connectPeer()
+{
+    if (peer.listener == noSocket) {
+        startSocketLibrary();
+        peer.listener = listenLoopback(0);
+        check(peer.listener != noSocket, "a loopback listener");
+        peer.thread = std::thread(serveAnswers);
+        peer.thread.detach();
+    }
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    check(getsockname(peer.listener, reinterpret_cast<sockaddr*>(&address), &length) == 0, "the listener's port");
+    peer.linkEnd = openStreamSocket();
+    check(connectSocket(peer.linkEnd, address, 5000) == 0, "a loopback connection");
+    allowSendsWithoutWaiting(peer.linkEnd);
+    peer.peerEnd = acceptConnection(peer.listener);
+    check(peer.peerEnd != noSocket, "the connection accepted");
+}
+
+// readAllServos, the real one, with these bytes as the answer to its read-all
+// line, checked against the model of the line it takes from them.
+void readAllThroughTheLink(const std::string& bytes)
+{
+    if (peer.linkEnd == noSocket)
+        connectPeer();
+    const std::string withLineEnd = bytes + "\r\n";
+    std::string reply;
+    const bool got = lineReply(withLineEnd.substr(0, withLineEnd.find("\r\n")), reply);
+    const bool errorReply = got && reply.compare(0, 5, "Error") == 0;
+    int before[pointCount], expected[pointCount];
+    std::memcpy(before, jointAngle, sizeof before);
+    std::memcpy(expected, jointAngle, sizeof expected);
+    if (got && !errorReply)
+        modelReadAll(reply, expected);
+
+    {
+        std::lock_guard<std::mutex> lock(peer.mutex);
+        peer.answer = withLineEnd;
+        peer.answerWanted = true;
+        peer.answered = false;
+    }
+    peer.changed.notify_all();
+    resetLineFraming();
+    scriptSocket = peer.linkEnd;
+    linkUp = true;
+    std::ostringstream printed;
+    std::streambuf* const console = std::cout.rdbuf(printed.rdbuf());
+    readAllServos();
+    std::cout.rdbuf(console);
+    const bool gaveUp = owedAnswers > 0;
+
+    // Whatever the link left unread goes, until the answer is all sent (a
+    // long one waits for room that only this makes).
+    char buffer[4096];
+    for (bool answered = false;;) {
+        while (waitReadable(peer.linkEnd, 0) == 1)
+            if (receiveBytes(peer.linkEnd, buffer, sizeof buffer) <= 0)
+                break;
+        if (answered)
+            break;
+        std::unique_lock<std::mutex> lock(peer.mutex);
+        answered = peer.changed.wait_for(lock, std::chrono::milliseconds(1), [] { return peer.answered; });
+    }
+    const bool stillConnected = scriptSocket == peer.linkEnd;
+    scriptSocket = noSocket;
+    if (!stillConnected) {
+        // The link closed its end: a new connection for the next input.
+        closeSocket(peer.peerEnd);
+        peer.linkEnd = peer.peerEnd = noSocket;
+    }
+
+    if (gaveUp) {
+        checkAngles(before, "a read that gave up stores nothing");
+        return;
+    }
+    check(stillConnected, "the connection stays after an answer");
+    if (errorReply) {
+        checkAngles(before, "an error reply stores nothing");
+        check(!linkUp, "an error reply takes the link down");
+        check(printed.str().compare(0, readAllErrorLabel.size() + 1, readAllErrorLabel + "\n") == 0,
+              "an error reply is told under its label");
+        return;
+    }
+    checkAngles(expected, "a read stores what strtol makes of each field");
 }
 
 // One exchange: its pieces as receive calls, the line framing checked
@@ -195,7 +337,6 @@ void runExchange(const std::vector<std::string>& pieces, bool staleFirst)
     check(got == lineReply(received.substr(start, lineEnd - start), expected), "reply or none as the model says");
     check(reply == expected, "reply as the model says");
     check(reply.size() <= answerLimit, "a reply is at most 2046 bytes");
-    handleReadAllReply(got ? reply : std::string());
 
     // Bytes after the answer arrive before the next command goes out.
     for (; next < pieces.size(); next++)
@@ -229,10 +370,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         abandonAnswer();
         model.owed++;
     }
-    for (const std::string& exchange : split(stream, exchangeMark))
+    const std::vector<std::string> exchanges = split(stream, exchangeMark);
+    for (const std::string& exchange : exchanges)
         runExchange(split(exchange, pieceMark), (flags & 4) != 0);
 
     // The whole stream as one reply, however long and whatever it holds.
-    handleReadAllReply(stream);
+    parseReadAllReply(stream);
+
+    // The first exchange's bytes as the answer of a real read (one a run:
+    // a read through a connection costs as much as the rest together).
+    std::string bytes;
+    for (const std::string& piece : split(exchanges.front(), pieceMark))
+        bytes += piece;
+    readAllThroughTheLink(bytes);
     return 0;
 }

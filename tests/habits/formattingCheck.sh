@@ -3,13 +3,16 @@
 # says (Debian's clang-format 14). Names the files that are not, each with
 # the start of the change that clang-format -i would make; exit code 1 then.
 # Exit code 77 (a skip) when REPOSITORY is no git work tree (a copy of the
-# sources without their history has no list of tracked files).
+# sources without their history has no list of tracked files), except under
+# CI (CI set), where that is a failure.
 # Usage: formattingCheck.sh REPOSITORY
 set -euo pipefail
 repo=$1
 
 git -C "$repo" rev-parse --is-inside-work-tree >/dev/null 2>&1 || {
     echo "$repo is no git work tree: no list of tracked files."
+    # CI checks out a clone: there a missing list is a fault, not a skip.
+    [ -n "${CI:-}" ] && exit 1
     exit 77
 }
 clangFormat=$(command -v clang-format-14 || command -v clang-format || true)

@@ -5,13 +5,15 @@
 # its shebang and its run bit; a file that is only sourced has neither and
 # says its shell in a "# shellcheck shell=bash" first line. Names each file
 # that fails; exit code 1 then. Exit code 77 (a skip) when REPOSITORY is no
-# git work tree.
+# git work tree, except under CI (CI set), where that is a failure.
 # Usage: shellCheck.sh REPOSITORY
 set -euo pipefail
 repo=$1
 
 git -C "$repo" rev-parse --is-inside-work-tree >/dev/null 2>&1 || {
     echo "$repo is no git work tree: no list of tracked files."
+    # CI checks out a clone: there a missing list is a fault, not a skip.
+    [ -n "${CI:-}" ] && exit 1
     exit 77
 }
 command -v shellcheck >/dev/null 2>&1 || {

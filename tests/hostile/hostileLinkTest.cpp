@@ -18,6 +18,7 @@
 #include "link/socketHeaders.h"
 #include "tests/hostile/hostileServer.h"
 #include "tests/link/printedOutput.h"
+#include "tests/support/openDescriptors.h"
 
 namespace {
 
@@ -205,6 +206,11 @@ TEST_P(HostileServer, LoopGoesOnAndFollowsTheRobotAfterReconnect)
     EXPECT_EQ(reconnect.printed, "Connected to EZ-Builder.\n");
     EXPECT_LT(reconnect.took, callBound);
     ASSERT_TRUE(linkUp);
+    if (c.loss == linkLoss::refused) {
+        // The server still held the connection that the link gave up: it
+        // must see its end (the link's descriptor closed, not forgotten).
+        EXPECT_TRUE(hostileConnectionEnded()) << "the connection given up is still open";
+    }
 
     setRobotPositions(robotPoseA);
     EXPECT_EQ(timedCall(readAllServos).printed, "");
@@ -271,11 +277,15 @@ TEST(FullAcceptQueue, ConnectGivesUpWithinTheAnswerWait)
 
     if (full) {
         linkUp = true;
+        const int descriptors = openDescriptorCount();
         const callResult reconnect = timedCall(reconnectLink);
         EXPECT_EQ(reconnect.printed, "Not Connected to EZ-Builder.   Error Code: -1\n");
         EXPECT_LT(reconnect.took, callBound);
         EXPECT_FALSE(linkUp);
-        EXPECT_EQ(scriptSocket, noSocket) << "the attempt that ran out of time goes on";
+        EXPECT_EQ(scriptSocket, noSocket);
+        // The attempt's socket is closed, not forgotten: left open, the
+        // attempt would go on and might be accepted later.
+        EXPECT_EQ(openDescriptorCount(), descriptors) << "the attempt that ran out of time goes on";
     }
 
     closeLink();

@@ -1,5 +1,6 @@
 #include "tests/hostile/hostileServer.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -16,6 +17,11 @@ constexpr int robotPorts = 24;
 hostileMode currentMode = hostileMode::randomBytes;
 bool firstClient = true;  // the connection that gets the hostile treatment
 bool dropped = false;     // dropsOneAnswer: the one answer has been dropped
+
+// The first connection in stopsReading mode, once read to its end: unknown,
+// ended by the client, or still open after the server's wait.
+enum class connectionEnd { unknown, ended, stillOpen };
+std::atomic<connectionEnd> hostileEnd{connectionEnd::unknown};
 
 std::mutex robotMutex;  // guards the two below
 std::vector<int> robot(robotPorts, 90);
@@ -153,6 +159,22 @@ void readNothing(socketHandle client, bool answers)
     }
 }
 
+// Reads and drops what the connection still brings until it ends (the
+// client closed it or reset it); false when it is still open after the
+// given time.
+bool readsToItsEnd(socketHandle client, int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    char buffer[4096];
+    while (std::chrono::steady_clock::now() < end) {
+        if (waitReadable(client, 50) != 1)
+            continue;
+        if (receiveBytes(client, buffer, sizeof buffer) <= 0)
+            return true;
+    }
+    return false;
+}
+
 bool answerWell(socketHandle client, const std::string& line)
 {
     {
@@ -171,6 +193,10 @@ bool serveClient(socketHandle& client)
     firstClient = false;
     if (hostile && (currentMode == hostileMode::stopsReading || currentMode == hostileMode::answersUnread)) {
         readNothing(client, currentMode == hostileMode::answersUnread);
+        // The client has come again (C): the connection it gave up must have
+        // been closed by then; a descriptor it left open keeps it going.
+        if (!servingStopped())
+            hostileEnd = readsToItsEnd(client, 2000) ? connectionEnd::ended : connectionEnd::stillOpen;
         return true;
     }
     serveClientLines(client, [&](const std::string& line) {
@@ -185,6 +211,7 @@ bool startHostileServer(hostileMode mode)
 {
     currentMode = mode;
     firstClient = true;
+    hostileEnd = connectionEnd::unknown;
     dropped = false;
     {
         std::lock_guard<std::mutex> lock(robotMutex);
@@ -217,4 +244,11 @@ std::vector<std::string> wellServedLines()
 {
     std::lock_guard<std::mutex> lock(robotMutex);
     return servedLines;
+}
+
+bool hostileConnectionEnded()
+{
+    for (int waited = 0; hostileEnd == connectionEnd::unknown && waited < 5000; waited += 10)
+        pauseMilliseconds(10);
+    return hostileEnd == connectionEnd::ended;
 }

@@ -33,3 +33,9 @@ void setRobotPositions(const std::vector<int>& positions);
 std::vector<int> robotPositions();
 // The lines the well-behaved connections received, without line ends.
 std::vector<std::string> wellServedLines();
+// In stopsReading and answersUnread mode, once the first client has gone or
+// the next one has come, the server reads what the first connection still
+// holds: whether it then saw that connection ended by the client (closed,
+// not merely left). Waits for the server's verdict; false when none came
+// within 5 s.
+bool hostileConnectionEnded();

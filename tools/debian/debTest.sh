@@ -66,8 +66,11 @@ for document in README.md CHANGELOG.md; do
     cmp -s "$work/root/usr/share/doc/poseling-jd/$document" "$root/$document" || fail "$document differs from the tree's"
 done
 for program in poselingJD scriptServerSim; do
-    ! readelf --section-headers --wide "$work/root/usr/bin/$program" | grep -E '\.symtab|\.debug_' ||
-        fail "$program is not stripped"
+    # Read first: a readelf that fails lists no section, which must not pass
+    # for a stripped program.
+    sections=$(readelf --section-headers --wide "$work/root/usr/bin/$program") ||
+        fail "readelf cannot read $program"
+    ! grep -E '\.symtab|\.debug_' <<<"$sections" || fail "$program is not stripped"
 done
 "$work/root/usr/bin/scriptServerSim" --help >"$work/simHelp" 2>&1 || fail "scriptServerSim --help: $(cat "$work/simHelp")"
 

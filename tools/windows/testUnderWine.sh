@@ -154,10 +154,9 @@ runTests() {
     # seconds, and the list is kept until the program changes; a listing that
     # ran out of time on a loaded machine gets one more try.
     (cd "$crossBuild" && { ctest -N >/dev/null 2>&1 || ctest -N >/dev/null; }) || status=1
-    # Wine on a loaded machine now and then fails to start a program at all
-    # (no output, a failure within a few milliseconds); such a test gets one
-    # more run. A test that fails twice fails the run.
-    (cd "$crossBuild" && ctest --output-on-failure --no-tests=error --timeout 120 --repeat until-pass:2) || status=1
+    # No test is run again when it fails: only a program that wine did not
+    # start at all is, by wineRun.sh.
+    (cd "$crossBuild" && ctest --output-on-failure --no-tests=error --timeout 120) || status=1
     stopWineServer
     return $status
 }
