@@ -6,6 +6,7 @@
 #include <opencv2/highgui.hpp>
 
 #include "app/helpText.h"
+#include "app/programIcon.h"
 #include "app/windowDisplay.h"
 #include "figure/figureTables.h"
 #include "figure/poseSolver.h"
@@ -82,6 +83,7 @@ int main()
         return displayMissing();
     }
     cv::setMouseCallback(windowTitle, onMouse);
+    showProgramIcon(windowTitle);
     connectLink();
     const highguiBackend backend = highguiBackendOf(cv::getBuildInformation());
 
