@@ -21,7 +21,8 @@
 #       --cap-add CAP        one more capability (SYS_ADMIN, SYS_PTRACE, ...),
 #                            as docker's option of that name
 #       --privileged         every capability and /proc/sys writable, as
-#                            docker --privileged (the devices stay minimal)
+#                            docker --privileged (of the devices, only
+#                            /dev/net/tun is added)
 #       --env NAME=VALUE     an environment variable
 #       --bind SRC DEST      SRC of this machine at DEST in the root
 #       --ro-bind SRC DEST   the same, read-only
@@ -121,7 +122,9 @@ run() {
         --unshare-pid --unshare-ipc --unshare-uts --unshare-net --unshare-cgroup-try
         --hostname poseling-ci --die-with-parent --new-session --cap-drop ALL)
     if [ -n "$privileged" ]; then
-        sandbox+=(--cap-add ALL)
+        # Of the devices that a privileged container sees, the one its jobs
+        # use: the tunnel device that slirp4netns needs for a root of its own.
+        sandbox+=(--cap-add ALL --dev-bind /dev/net/tun /dev/net/tun)
     else
         sandbox+=(--ro-bind /proc/sys /proc/sys)
         local capability
