@@ -12,9 +12,9 @@ not part of ./test.sh.
 
     WORKFLOW   a file of .github/workflows (ci.yml), or its path
     JOB        the job's id (debian, release)
-    --tag vX.Y.Z        the run of a push of that tag (default: a push of
-                        the current branch); the tag is made in the
-                        checkout when the repository lacks it
+    --tag vX.Y.Z        the run of a push of that tag on HEAD (default: a
+                        push of the current branch); the tag is made in the
+                        checkout only
     --seed-cache PATH=DIR
                         where a cache step finds nothing under its key for
                         PATH (inside the container), it finds DIR of this
@@ -463,9 +463,9 @@ class JobRun:
         else:
             run("fetch", "-q", "--no-tags", f"--depth={depth}", "origin", self.sha)
         if self.refType == "tag":
-            if subprocess.run(["git", "-c", "safe.directory=*", "-C", top, "rev-parse", "-q", "--verify", self.ref],
-                              capture_output=True).returncode != 0:
-                run("tag", self.refName, self.sha)
+            # The pushed tag names the commit of the run, whatever a tag of
+            # that name names in this clone.
+            run("tag", "-f", self.refName, self.sha)
             run("checkout", "-q", "--force", self.ref)
         else:
             run("checkout", "-q", "--force", "-B", self.refName, self.sha)
