@@ -17,7 +17,9 @@
 #       read-only, a minimal /dev with a 64 MB /dev/shm, its own loopback
 #       (port 8080 there is nobody else's) and the outside reached through
 #       slirp4netns (DNS 10.0.2.3), a clean environment (PATH, HOME=/root,
-#       and what --env adds). Exit code: COMMAND's.
+#       and what --env adds; NODE_EXTRA_CA_CERTS with this machine's file,
+#       where it names one, for a network that inspects TLS). Exit code:
+#       COMMAND's.
 #       --cap-add CAP        one more capability (SYS_ADMIN, SYS_PTRACE, ...),
 #                            as docker's option of that name
 #       --privileged         every capability and /proc/sys writable, as
@@ -83,12 +85,22 @@ create() {
 }
 
 # The network namespace that reaches the outside: this one, or where a
-# caller runs in a network of its own (unshare -n), that of process 1.
+# caller runs in a network of its own (unshare -n), that of the nearest
+# ancestor process whose network has a default route. Prints the nsenter
+# command that enters it, or nothing for this one.
 outsideNetwork() {
-    if ip route show default 2>/dev/null | grep -q . || [ "$(readlink /proc/self/ns/net)" = "$(readlink /proc/1/ns/net)" ]; then
-        return 0
-    fi
-    echo nsenter --net=/proc/1/ns/net --
+    ip route show default 2>/dev/null | grep -q . && return 0
+    local pid=$$ own namespace
+    own=$(readlink /proc/self/ns/net)
+    while pid=$(awk '/^PPid:/ { print $2 }' "/proc/$pid/status" 2>/dev/null) && [ -n "$pid" ] && [ "$pid" -gt 1 ]; do
+        namespace=$(readlink "/proc/$pid/ns/net" 2>/dev/null) || continue
+        [ "$namespace" != "$own" ] || continue
+        if nsenter --net="/proc/$pid/ns/net" ip route show default 2>/dev/null | grep -q .; then
+            echo "nsenter --net=/proc/$pid/ns/net --"
+            return 0
+        fi
+    done
+    echo "debianRoot: no network with a default route found; the root will reach nothing outside" >&2
 }
 
 run() {
@@ -131,6 +143,13 @@ run() {
         for capability in "${capabilities[@]}"; do sandbox+=(--cap-add "CAP_$capability"); done
     fi
     sandbox+=("${mounts[@]}" --chdir "$workdir" --info-fd 3 --block-fd 4)
+
+    # A machine whose network inspects TLS trusts its own authority, which
+    # node (npm) is told of: the container is told the same.
+    if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_EXTRA_CA_CERTS" ]; then
+        sandbox+=(--ro-bind "$NODE_EXTRA_CA_CERTS" /run/hostCertificates.pem)
+        environment+=(NODE_EXTRA_CA_CERTS=/run/hostCertificates.pem)
+    fi
 
     # The sandbox waits (--block-fd) until its network is there.
     env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \

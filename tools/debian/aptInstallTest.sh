@@ -59,7 +59,7 @@ inRoot() {
 apt=(apt-get -q -o Dpkg::Use-Pty=0 -o APT::Install-Recommends=false)
 
 echo "== apt-get install ./$(basename "$deb") in a clean Debian 12"
-inRoot "${apt[@]}" update >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get update"; }
+inRoot "${apt[@]}" update --error-on=any >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get update"; }
 inRoot "${apt[@]}" install -y "./$(basename "$deb")" >"$work/apt.log" 2>&1 ||
     { tail -n 30 "$work/apt.log"; fail "apt-get install ./$(basename "$deb")"; }
 echo "$(grep -c '^Setting up ' "$work/apt.log") packages set up"
