@@ -16,7 +16,7 @@
 #
 # Without DEB, the package is made from the Linux build BUILD_DIR by
 # packageDeb.sh, in the scratch folder; tools/release.sh names the package it
-# made. Exit code 77 (a skip) when dpkg-dev, Xvfb, xdotool or
+# made. Exit code 77 (a skip) when dpkg-dev, file, Xvfb, xdotool or
 # desktop-file-utils is missing, except under CI (CI set).
 set -uo pipefail
 
@@ -34,6 +34,7 @@ missing() {
     exit 77
 }
 command -v dpkg-shlibdeps >/dev/null || missing "No dpkg-shlibdeps (Debian package dpkg-dev)."
+command -v file >/dev/null || missing "No file (Debian package file), which CPack needs."
 command -v xvfb-run >/dev/null || missing "No xvfb-run (Debian package xvfb)."
 command -v xdotool >/dev/null || missing "No xdotool (Debian package xdotool)."
 command -v desktop-file-validate >/dev/null || missing "No desktop-file-validate (Debian package desktop-file-utils)."
