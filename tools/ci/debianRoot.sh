@@ -172,6 +172,9 @@ run() {
     $(outsideNetwork) slirp4netns --configure --mtu=65520 --disable-host-loopback --ready-fd=5 \
         "$childPid" tap0 5>"$scratch/ready" >"$scratch/slirp.log" 2>&1 &
     slirpPid=$!
+    # Ended with the sandbox, also when this script is.
+    trap 'kill "$slirpPid" 2>/dev/null || true' EXIT
+    trap 'exit 143' TERM INT
     head -c 1 "$scratch/ready" >/dev/null || true
     echo go >&"$blockFd"
     exec {blockFd}>&-
