@@ -154,7 +154,7 @@ run() {
     # The sandbox waits (--block-fd) until its network is there.
     env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
         "${environment[@]}" "${sandbox[@]}" "$@" 3>"$scratch/info" 4<"$scratch/block" &
-    local sandboxPid=$! blockFd childPid='' slirpPid status
+    local sandboxPid=$! blockFd childPid='' status
     exec {blockFd}>"$scratch/block"
     local tenths=0
     until childPid=$(sed -n 's/.*"child-pid": *\([0-9]*\).*/\1/p' "$scratch/info") && [ -n "$childPid" ]; do
@@ -173,7 +173,7 @@ run() {
         "$childPid" tap0 5>"$scratch/ready" >"$scratch/slirp.log" 2>&1 &
     slirpPid=$!
     # Ended with the sandbox, also when this script is.
-    trap 'kill "$slirpPid" 2>/dev/null || true' EXIT
+    trap '[ -z "${slirpPid:-}" ] || kill "$slirpPid" 2>/dev/null || true' EXIT
     trap 'exit 143' TERM INT
     head -c 1 "$scratch/ready" >/dev/null || true
     echo go >&"$blockFd"
