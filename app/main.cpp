@@ -7,6 +7,7 @@
 
 #include "app/commandLine.h"
 #include "app/helpText.h"
+#include "app/programIcon.h"
 #include "app/windowDisplay.h"
 #include "figure/figureTables.h"
 #include "interaction/framePass.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
         return displayMissing();
     }
     cv::setMouseCallback(windowTitle, onMouse);
+    showProgramIcon(windowTitle);
     // The keys beyond the help text, once the window is there to take them.
     printKeysLine();
     connectLink();

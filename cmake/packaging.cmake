@@ -2,15 +2,26 @@
 #
 #   cmake --install BUILD_DIR --prefix PREFIX
 #       PREFIX/bin/poselingJD, PREFIX/bin/scriptServerSim,
-#       PREFIX/share/doc/poseling-jd/README.md and CHANGELOG.md
+#       PREFIX/share/doc/poseling-jd/README.md, CHANGELOG.md and copyright
+#       (the licence, in Debian's machine-readable form),
+#       PREFIX/share/applications/poseling-jd.desktop (the menu entry, run
+#       in a terminal so that its lines show) and
+#       PREFIX/share/icons/hicolor/NxN/apps/poseling-jd.png (its icon)
 #   cpack --config BUILD_DIR/CPackConfig.cmake -B DIR     (tools/debian/packageDeb.sh)
-#       DIR/poseling-jd_<version>_<architecture>.deb (amd64 on a PC),
-#       installing into /usr
+#       DIR/poseling-jd_<version>-<release>_<architecture>.deb, installing
+#       into /usr
 #
 # The package's Depends come from the shared libraries the two programs link
 # (dpkg-shlibdeps, in dpkg-dev), so they name the OpenCV library packages of
-# the distribution it is built on (libopencv-highgui406 on Debian 12,
-# libopencv-highgui4.5d on Ubuntu 22.04): it installs on that release.
+# the distribution it is built on (libopencv-highgui406 on Debian 12): it
+# installs on that release alone. Its version says which one, in Debian's
+# way: <version>~deb12 for Debian 12 (~ sorts it before <version> itself, as
+# Debian's own ~bpo12 backports are, so that a package of the same version
+# made for any release replaces it; deb12 as in Debian's +deb12u1 updates),
+# <version>~ubuntu22.04 on Ubuntu 22.04. The file name carries the release
+# after a hyphen instead of the ~, which release pages may rewrite in file
+# names (and SHA256SUMS would then name a file that is not there):
+# poseling-jd_1.0.0-deb12_amd64.deb.
 #
 #   include(${PROJECT_SOURCE_DIR}/cmake/packaging.cmake)
 include(GNUInstallDirs)
@@ -22,22 +33,51 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 install(TARGETS poselingJD scriptServerSim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+              ${PROJECT_SOURCE_DIR}/tools/debian/copyright
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/poseling-jd)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/debian/poseling-jd.desktop
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+foreach(size 16 32 48 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/tools/icon/hicolor/${size}x${size}/apps/poseling-jd.png
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
 
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
 endif()
 
+# The release the package is made on, as its version's suffix: deb12 on
+# Debian 12 (tools/debian/packageRelease.sh).
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/tools/debian/packageRelease.sh OUTPUT_VARIABLE packageRelease
+                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE releaseStatus)
+if(NOT releaseStatus EQUAL 0)
+  set(packageRelease "")
+  message(WARNING "Cannot tell which release this is: the Debian package's version will not say.")
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME poseling-jd)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+if(packageRelease)
+  set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION}~${packageRelease})
+  set(packageFileVersion ${PROJECT_VERSION}-${packageRelease})
+else()
+  set(packageFileVersion ${PROJECT_VERSION})
+endif()
 set(CPACK_PACKAGE_VENDOR "Poseling JD")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "posable 3-D wire-frame figure of the JD humanoid robot")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The programs without their symbols: the debug information stays in the build.
 set(CPACK_STRIP_FILES ON)
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# dpkg's architecture name (amd64 on a PC), for the file name.
+find_program(DPKG_PROGRAM dpkg)
+set(packageArchitecture amd64)
+if(DPKG_PROGRAM)
+  execute_process(COMMAND ${DPKG_PROGRAM} --print-architecture OUTPUT_VARIABLE packageArchitecture
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+set(CPACK_DEBIAN_FILE_NAME poseling-jd_${packageFileVersion}_${packageArchitecture}.deb)
 set(POSELING_PACKAGE_MAINTAINER "Poseling JD maintainers <maintainers@poseling-jd.invalid>"
     CACHE STRING "The Debian package's Maintainer field: name <address>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${POSELING_PACKAGE_MAINTAINER})

@@ -70,7 +70,11 @@ stageWatch() {
     trap - EXIT
     # A line longer than the terminal would wrap, and the carriage return
     # would rewrite only its last part: the title is shortened to fit.
-    columns=$(tput cols 2>/dev/null || true)
+    # Its width: COLUMNS where it is given, else what the terminal says
+    # (tput, which needs TERM, and CI's containers set none; else stty).
+    columns=${COLUMNS:-}
+    [[ $columns =~ ^[0-9]+$ ]] || columns=$(tput cols 2>/dev/null || true)
+    [[ $columns =~ ^[0-9]+$ ]] || columns=$(stty size <&1 2>/dev/null | cut -d ' ' -f 2 || true)
     [[ $columns =~ ^[0-9]+$ ]] && [ "$columns" -ge 40 ] || columns=80
     [ "$kind" != build ] || announced=0
     while kill -0 "$parent" 2>/dev/null; do

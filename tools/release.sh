@@ -15,15 +15,21 @@
 #    (tools/debian/packageDeb.sh) in build-release/dist/ and checks each as a
 #    user gets it: the zip unpacked and its program started under wine
 #    (tools/windows/downloadTest.sh), the package unpacked and its program
-#    started under Xvfb (tools/debian/debTest.sh).
+#    started under Xvfb (tools/debian/debTest.sh); THIRD_PARTY_NOTICES.txt
+#    names what goes into each of the four programs
+#    (tools/notices/checkNotices.sh); and the package installed with apt
+#    into a clean Debian 12 root, its program started from /usr/bin there
+#    and the package purged again (tools/debian/aptInstallTest.sh, which
+#    needs the network for apt: a few minutes).
 # 5. Only then copies both to dist/ and writes dist/SHA256SUMS (check with
 #    cd dist && sha256sum -c SHA256SUMS), and prints the three paths.
 #
 # The Windows tests and the last checks use port 8080 of 127.0.0.1, where
 # nothing else may listen; as root, give the release a network of its own:
 #   unshare -n sh -c 'ip link set lo up && tools/release.sh'
-# It needs what ./test.sh installs (tools/runPackages.txt and
-# tools/testPackages.txt).
+# (the clean root of the apt check reaches apt's sources from the machine's
+# own network even so). It needs what ./test.sh installs
+# (tools/runPackages.txt and tools/testPackages.txt).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -80,6 +86,11 @@ zip=$("$root/tools/windows/package.sh" "$windowsBuild" "$staging" | tail -n 1)
 deb=$("$root/tools/debian/packageDeb.sh" "$linuxBuild" "$staging" | tail -n 1)
 "$root/tools/windows/downloadTest.sh" "$windowsBuild" "$helpText" "$zip"
 "$root/tools/debian/debTest.sh" "$linuxBuild" "$helpText" "$deb"
+"$root/tools/notices/checkNotices.sh" "$windowsBuild/poseling/app/poselingJD.exe" \
+    "$windowsBuild/poseling/tools/scriptServerSim/scriptServerSim.exe" \
+    "$linuxBuild/app/poselingJD" "$linuxBuild/tools/scriptServerSim/scriptServerSim"
+echo "=== The Debian package installed with apt in a clean Debian 12"
+"$root/tools/debian/aptInstallTest.sh" "$deb" "$helpText"
 
 dist=$root/dist
 mkdir -p "$dist"

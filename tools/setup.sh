@@ -6,6 +6,9 @@
 #   source tools/setup.sh test   tools/runPackages.txt and
 #                                tools/testPackages.txt; builds everything,
 #                                the tests and benchmarks included
+#   tools/setup.sh packages      both lists, and nothing built: what
+#                                tools/release.sh needs (the release
+#                                workflow), which builds for itself
 # Both share one build folder: run keeps the options of a folder that is
 # already configured (a test build stays one), test turns the tests and
 # benchmarks on. Idempotent: a second run installs nothing, rebuilds only
@@ -19,8 +22,8 @@
 set -euo pipefail
 
 setupMode=${1:-}
-if [ "$setupMode" != run ] && [ "$setupMode" != test ]; then
-    echo "Usage: source tools/setup.sh run|test" >&2
+if [ "$setupMode" != run ] && [ "$setupMode" != test ] && [ "$setupMode" != packages ]; then
+    echo "Usage: source tools/setup.sh run|test, or tools/setup.sh packages" >&2
     exit 2
 fi
 
@@ -39,7 +42,7 @@ fi
 
 wantedPackages() {
     local lists=("$root/tools/runPackages.txt")
-    if [ "$setupMode" = test ]; then
+    if [ "$setupMode" != run ]; then
         lists+=("$root/tools/testPackages.txt")
     fi
     cat "${lists[@]}" | grep -v -E '^\s*(#|$)'
@@ -64,7 +67,7 @@ installMissing() {
         echo "This set-up installs with apt-get on Debian or Ubuntu, which this system lacks."
         echo "Install these (or your system's equivalents) by hand, then build with CMake:"
         echo "  a C++17 compiler, make, CMake, pkg-config and OpenCV 4 (core, imgproc, highgui);"
-        if [ "$setupMode" = test ]; then
+        if [ "$setupMode" != run ]; then
             echo "  for the tests also GoogleTest, Google Benchmark, Xvfb, xdotool, x11-utils,"
             echo "  ImageMagick, clang, the mingw-w64 cross compiler and wine."
         fi
@@ -75,7 +78,7 @@ installMissing() {
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    if [ -f "$buildDir/CMakeCache.txt" ]; then
+    if [ -f "$buildDir/CMakeCache.txt" ] || [ "$setupMode" = packages ]; then
         echo "Installing with apt-get: ${missing[*]}"
     else
         echo "First run: installing ${missing[*]} with apt-get, then building (the first build takes $firstBuildTime)."
@@ -144,5 +147,6 @@ configureAndBuild() {
 
 announcedBuild=
 installMissing
+[ "$setupMode" != packages ] || return 0 2>/dev/null || exit 0
 installLinter
 configureAndBuild

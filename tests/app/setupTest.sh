@@ -13,7 +13,9 @@
 #     built); without npm, apt is asked for nodejs and npm as well;
 #   - a stage that fails shows its log's path and end, and stops the set-up;
 #   - run mode in a folder configured for the tests keeps its options and
-#     builds just the program and the simulator.
+#     builds just the program and the simulator;
+#   - packages mode, run as a program, asks apt for both lists and neither
+#     configures nor builds nor installs the linter.
 # Usage: setupTest.sh REPOSITORY
 set -euo pipefail
 repo=$1
@@ -165,5 +167,15 @@ setup run "$aptAndCmake" PACKAGES_INSTALLED=1
 grep -q '^cmake -S' "$calls" && fail "run mode configured a test build again: $(cat "$calls")"
 grep -q "^cmake --build $build -j [0-9]* --target poselingJD scriptServerSim$" "$calls" ||
     fail "run mode did not build just the program and the simulator: $(cat "$calls")"
+
+# Packages mode, run as a program (the release workflow): both lists, and
+# nothing configured, built or installed with npm.
+: >"$calls"
+env PATH="$aptAndCmake" STUB_CALLS="$calls" POSELING_BUILD_DIR="$work/packagesBuild" XDG_CACHE_HOME="$work/packagesCache" \
+    "$repo/tools/setup.sh" packages >"$work/out" 2>&1 || fail "setup.sh packages exited with $?"
+[ "$(installed)" = "$bothLists" ] || fail "packages mode installed '$(installed)', not '$bothLists'"
+if grep -E '^(cmake|npm) ' "$calls"; then
+    fail "packages mode configured, built or installed the linter"
+fi
 
 echo "PASS"

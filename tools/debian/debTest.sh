@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Checks the Debian package and starts its program from its files: the
-# package's name, version and fields; Depends names the OpenCV highgui
-# library package and no development package; it holds the two programs,
-# stripped, and the two documents, and nothing else. Unpacked with dpkg-deb
+# package's name and version (the release it is made on after the version:
+# ~deb12 in the version, -deb12 in the file name) and fields; Depends names
+# the OpenCV highgui library package and no development package; it holds
+# the two programs, stripped, the two documents, the licence as Debian's
+# machine-readable copyright file, the desktop entry (desktop-file-validate
+# finds nothing in it, and it starts poselingJD in a terminal) and the icon
+# as PNG files in the hicolor theme's sizes, and nothing else. Unpacked with dpkg-deb
 # into a scratch folder, its simulator answers --help, and its program runs
 # the start-up test (tests/app/startupTest.sh) on an X server of its own,
 # with nothing on the script port: help text, window "Poseling JD" at
@@ -12,8 +16,8 @@
 #
 # Without DEB, the package is made from the Linux build BUILD_DIR by
 # packageDeb.sh, in the scratch folder; tools/release.sh names the package it
-# made. Exit code 77 (a skip) when dpkg-dev, Xvfb or xdotool is missing,
-# except under CI (CI set).
+# made. Exit code 77 (a skip) when dpkg-dev, file, Xvfb, xdotool or
+# desktop-file-utils is missing, except under CI (CI set).
 set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -30,8 +34,10 @@ missing() {
     exit 77
 }
 command -v dpkg-shlibdeps >/dev/null || missing "No dpkg-shlibdeps (Debian package dpkg-dev)."
+command -v file >/dev/null || missing "No file (Debian package file), which CPack needs."
 command -v xvfb-run >/dev/null || missing "No xvfb-run (Debian package xvfb)."
 command -v xdotool >/dev/null || missing "No xdotool (Debian package xdotool)."
+command -v desktop-file-validate >/dev/null || missing "No desktop-file-validate (Debian package desktop-file-utils)."
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -44,12 +50,13 @@ version=$("$root/tools/projectVersion.sh") || fail "no version"
 if [ -z "$deb" ]; then
     deb=$("$here/packageDeb.sh" "$buildDir" "$work" | tail -n 1) || fail "packageDeb.sh failed"
 fi
-name=poseling-jd_${version}_$(dpkg --print-architecture).deb
+release=$("$here/packageRelease.sh") || fail "no release"
+name=poseling-jd_$version-${release}_$(dpkg --print-architecture).deb
 [ "$(basename "$deb")" = "$name" ] || fail "the package is $(basename "$deb"), not $name"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = poseling-jd ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
+[ "$(field Version)" = "$version~$release" ] || fail "Version: $(field Version), not $version~$release"
 for f in Maintainer Description Section; do
     [ -n "$(field "$f")" ] || fail "no $f"
 done
@@ -60,11 +67,16 @@ grep -q -x 'libopencv-highgui[0-9a-z.]*' <<<"$depends" || fail "Depends names no
 
 dpkg-deb --extract "$deb" "$work/root" || fail "dpkg-deb cannot unpack $deb"
 files=$(cd "$work/root" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
-expected="./usr/bin/poselingJD ./usr/bin/scriptServerSim ./usr/share/doc/poseling-jd/CHANGELOG.md ./usr/share/doc/poseling-jd/README.md "
+icons=/usr/share/icons/hicolor
+expected="./usr/bin/poselingJD ./usr/bin/scriptServerSim ./usr/share/applications/poseling-jd.desktop \
+./usr/share/doc/poseling-jd/CHANGELOG.md ./usr/share/doc/poseling-jd/README.md ./usr/share/doc/poseling-jd/copyright \
+.$icons/16x16/apps/poseling-jd.png .$icons/256x256/apps/poseling-jd.png .$icons/32x32/apps/poseling-jd.png \
+.$icons/48x48/apps/poseling-jd.png "
 [ "$files" = "$expected" ] || fail "the package holds $files"
 for document in README.md CHANGELOG.md; do
     cmp -s "$work/root/usr/share/doc/poseling-jd/$document" "$root/$document" || fail "$document differs from the tree's"
 done
+"$here/packageFilesTest.sh" "$work/root" || fail "the package's copyright, desktop entry or icons"
 for program in poselingJD scriptServerSim; do
     # Read first: a readelf that fails lists no section, which must not pass
     # for a stripped program.

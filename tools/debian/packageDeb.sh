@@ -8,7 +8,7 @@
 #
 # BUILD_DIR defaults to build/ in the repository, DIR to dist/ in the
 # repository. The package's path is the last line printed. Needs dpkg-dev
-# (dpkg-shlibdeps works out the package's Depends).
+# (dpkg-shlibdeps works out the package's Depends) and file.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -21,6 +21,11 @@ distDir=${2:-$root/dist}
 
 command -v dpkg-shlibdeps >/dev/null || {
     echo "No dpkg-shlibdeps (Debian package dpkg-dev)." >&2
+    exit 1
+}
+# CPack finds the programs among the package's files with file.
+command -v file >/dev/null || {
+    echo "No file (Debian package file)." >&2
     exit 1
 }
 [ -f "$buildDir/CPackConfig.cmake" ] || {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes tools/icon/poselingJD.ico, the icon of poselingJD.exe: the figure as
 # the program's renderer draws it (iconFigure, waving, without its labels),
-# white on black, at 16, 32, 48 and 256 pixels. The icon is committed beside
-# this script, so the Windows builds need neither ImageMagick nor this run.
+# white on black, at 16, 32, 48 and 256 pixels; and the same four images as
+# PNG files in the hicolor icon theme's layout, tools/icon/hicolor/NxN/apps/
+# poseling-jd.png, which the Debian package installs. Both are committed
+# beside this script, so the builds need neither ImageMagick nor this run.
 #
 # Usage: tools/icon/makeIcon.sh [BUILD_DIR]   (default: build)
 # Builds iconFigure in BUILD_DIR (a configured native build) and needs
@@ -40,3 +42,11 @@ SIZES
 # which is stored as PNG (as Windows expects from 256 pixels on).
 icotool --create --bit-depth=32 --output="$icon" "${images[@]:0:3}" --raw="${images[3]}"
 echo "Wrote $icon"
+# The images as the icon holds them, one PNG file a size.
+mkdir "$work/extracted"
+icotool --extract --output="$work/extracted" "$icon"
+for size in 16 32 48 256; do
+    mkdir -p "$here/hicolor/${size}x$size/apps"
+    cp "$work/extracted/"*"_${size}x${size}x32.png" "$here/hicolor/${size}x$size/apps/poseling-jd.png"
+    echo "Wrote $here/hicolor/${size}x$size/apps/poseling-jd.png"
+done

@@ -4,7 +4,8 @@
 # script port: the help text byte for byte, then the status line, the window
 # "Poseling JD" at 550 x 400, then Esc, and exit code 0. Before that, the zip's
 # name and its one folder carry the version, the folder holds the two
-# programs, README.txt and CHANGELOG.txt, and both texts name the version.
+# programs, README.txt, CHANGELOG.txt (both naming the version), LICENSE.txt
+# and THIRD_PARTY_NOTICES.txt (the repository's, with Windows line ends).
 #
 #   downloadTest.sh BUILD_DIR EXPECTED_HELP_TEXT [ZIP]
 #
@@ -70,8 +71,14 @@ mkdir "$work/unpacked"
 [ "$(ls "$work/unpacked")" = "$name" ] || fail "the zip holds $(ls "$work/unpacked"), not the one folder $name"
 folder=$work/unpacked/$name
 files=$(cd "$folder" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
-[ "$files" = "./CHANGELOG.txt ./README.txt ./poselingJD.exe ./scriptServerSim.exe " ] ||
+[ "$files" = "./CHANGELOG.txt ./LICENSE.txt ./README.txt ./THIRD_PARTY_NOTICES.txt ./poselingJD.exe ./scriptServerSim.exe " ] ||
     fail "the download holds $files"
+while read -r text original; do
+    tr -d '\r' <"$folder/$text" | cmp -s - "$here/../../$original" || fail "$text is not the repository's $original"
+done <<'TEXTS'
+LICENSE.txt LICENSE
+THIRD_PARTY_NOTICES.txt THIRD_PARTY_NOTICES.txt
+TEXTS
 [ "$(head -n 1 "$folder/README.txt")" = "Poseling JD $version for Windows (64-bit)"$'\r' ] ||
     fail "README.txt begins with $(head -n 1 "$folder/README.txt")"
 grep -q -F "## [$version] - " "$folder/CHANGELOG.txt" || fail "CHANGELOG.txt has no entry for $version"

@@ -8,8 +8,10 @@
 # makes), DIR to dist/ in the repository. The zip,
 # DIR/poselingJD-<version>-windows-x64.zip, holds one folder of the same name
 # with poselingJD.exe and scriptServerSim.exe (both single static programs,
-# stripped), README.txt (its title names the version) and CHANGELOG.txt, the
-# two texts with Windows line ends. The version is the top CMakeLists.txt's
+# stripped), README.txt (its title names the version), CHANGELOG.txt,
+# LICENSE.txt (the project's MIT licence) and THIRD_PARTY_NOTICES.txt (the
+# licences of the libraries inside the programs), the texts with Windows
+# line ends. The version is the top CMakeLists.txt's
 # (tools/projectVersion.sh). The zip's path is the last line printed.
 set -euo pipefail
 
@@ -56,6 +58,8 @@ awk -v version="$version" '
     exit 1
 }
 sed 's/$/\r/' "$root/CHANGELOG.md" >"$staging/$name/CHANGELOG.txt"
+sed 's/$/\r/' "$root/LICENSE" >"$staging/$name/LICENSE.txt"
+sed 's/$/\r/' "$root/THIRD_PARTY_NOTICES.txt" >"$staging/$name/THIRD_PARTY_NOTICES.txt"
 
 rm -f "$zip"
 (cd "$staging" && cmake -E tar cf "$zip" --format=zip "$name")

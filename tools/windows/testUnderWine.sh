@@ -41,7 +41,6 @@ buildDir=$(cd "$1" && pwd)
 gtestBuild=$buildDir/googletest
 gtestPrefix=$buildDir/googletest-install
 crossBuild=$buildDir/poseling
-jsonPrefix=$buildDir/nlohmann-json
 winePrefix=$buildDir/wineprefix
 gtestSources=${POSELING_GTEST_SOURCES:-/usr/src/googletest}
 jobs=${POSELING_JOBS:-$(nproc)}
@@ -108,22 +107,32 @@ checkNoPosixHeaders() {
 # Debian package (nlohmann-json3-dev), in a prefix of its own so that the
 # cross build finds it without searching the build machine's /usr (whose C
 # headers are not the target's). Its package files find their headers beside
-# them.
+# them. The prefix stands beside the cached OpenCV builds, one per version of
+# the package, outside every build, so that the check of the programs'
+# notices sees the library (tools/notices/noticeSources.txt).
 jsonHeaders=/usr/include/nlohmann
 jsonPackage=/usr/share/cmake/nlohmann_json
+# stageJsonLibrary CACHE: the prefix's path, made once (whole or not at all).
 stageJsonLibrary() {
-    rm -rf "$jsonPrefix"
-    mkdir -p "$jsonPrefix/include" "$jsonPrefix/share/cmake"
-    cp -R "$jsonHeaders" "$jsonPrefix/include/"
-    cp -R "$jsonPackage" "$jsonPrefix/share/cmake/"
+    local prefix
+    prefix=$1/nlohmann-json-$(dpkg-query -W -f='${Version}' nlohmann-json3-dev)
+    if [ ! -d "$prefix" ]; then
+        local staging
+        staging=$(mktemp -d "$1/nlohmann-json.XXXXXX")
+        mkdir -p "$staging/include" "$staging/share/cmake"
+        cp -R "$jsonHeaders" "$staging/include/"
+        cp -R "$jsonPackage" "$staging/share/cmake/"
+        mv -T "$staging" "$prefix" 2>/dev/null || rm -rf "$staging"  # another build made it meanwhile
+    fi
+    echo "$prefix"
 }
 
 buildTree() {
-    stageJsonLibrary
     echo "== OpenCV for Windows"
-    local opencvPrefix
+    local opencvPrefix jsonPrefix
     opencvPrefix=$("$root/tools/opencv/build.sh" windows | tail -n 1)
     echo "$opencvPrefix"
+    jsonPrefix=$(stageJsonLibrary "$(dirname "$opencvPrefix")")
     echo "== The program, the simulator and the tests for Windows"
     # Warnings count as errors here as in every build of the tree. The tests of each test program are listed by running it
     # under wine when ctest starts (PRE_TEST) rather than right after it is
