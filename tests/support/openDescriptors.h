@@ -8,6 +8,11 @@
 
 inline int openDescriptorCount()
 {
+#ifdef _WIN32
+    // A Windows program under wine would read the listing of wine's own
+    // process, whose descriptors come and go with wine's work.
+    return -1;
+#else
     std::error_code error;
     std::filesystem::directory_iterator entry("/proc/self/fd", error);
     if (error)
@@ -19,4 +24,5 @@ inline int openDescriptorCount()
         count++;
     }
     return count;
+#endif
 }
