@@ -2,13 +2,8 @@
 
 #include <cstdlib>
 
+// WIN32_LEAN_AND_MEAN and NOMINMAX come from the build (the top CMakeLists.txt).
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <string>

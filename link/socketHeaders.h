@@ -2,13 +2,8 @@
 // link's public headers need no more than link/socketPlatform.h.
 #pragma once
 
+// WIN32_LEAN_AND_MEAN and NOMINMAX come from the build (the top CMakeLists.txt).
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #if !defined(_WIN32_WINNT) || _WIN32_WINNT < 0x0600
 #undef _WIN32_WINNT
 #define _WIN32_WINNT 0x0600  // inet_pton

@@ -7,9 +7,8 @@
 set -euo pipefail
 program=$1 expectedHelp=$2 version=$3
 keysLine=$(dirname "$expectedHelp")/keysLine.txt
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=../support/testScript.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testScript.sh"
 
 run() {
     status=0

@@ -16,13 +16,9 @@
 set -euo pipefail
 repo=$(cd "$1" && pwd)
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*"
-    [ -s "$work/out" ] && sed 's/^/  | /' "$work/out"
-    exit 1
-}
+# shellcheck source=../support/testScript.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testScript.sh"
+failShows=$work/out
 
 version=2.3.4
 tree=$work/tree calls=$work/calls

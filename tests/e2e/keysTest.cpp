@@ -8,29 +8,6 @@ namespace {
 
 using keysTest = programTest;
 
-std::vector<std::string> otherThanReadAll(const std::vector<std::string>& lines, std::size_t from = 0)
-{
-    std::vector<std::string> others;
-    for (std::size_t i = from; i < lines.size(); i++)
-        if (lines[i] != readAllCommand)
-            others.push_back(lines[i]);
-    return others;
-}
-
-std::string servoLine(int port, int position)
-{
-    return "Servo(d" + std::to_string(port) + "," + std::to_string(position) + ")";
-}
-
-// A keyboard edit of the edge: its line and label red and large.
-figureState keyboardEdit(figureState state, int edge)
-{
-    state.activeEdge = edge;
-    state.currentEdge = edge;
-    state.keyboardSelect = true;
-    return state;
-}
-
 TEST_F(keysTest, keysAdjustSelectSendShowAndMoveTheGridAndEscSendsNothing)
 {
     startServer();

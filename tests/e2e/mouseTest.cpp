@@ -13,15 +13,6 @@ int countOf(const std::vector<std::string>& lines, const std::string& line)
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
-std::vector<std::string> otherThanReadAll(const std::vector<std::string>& lines)
-{
-    std::vector<std::string> others;
-    for (const std::string& line : lines)
-        if (line != readAllCommand)
-            others.push_back(line);
-    return others;
-}
-
 figureState hovering(int edge, figureState state = {})
 {
     state.activeEdge = edge;
@@ -234,7 +225,7 @@ TEST_F(mouseTest, aDragReleasedOutsideTheWindowEndsAndIsSentOnce)
         // ended by then. A move after it hit-tests again (GTK merges moves
         // that come together, so it waits for the send).
         pointAt(window, emptySpot);
-        sends.push_back("Servo(d16," + std::to_string(position) + ")");
+        sends.push_back(servoLine(port, position));
         ASSERT_TRUE(eventually([&] { return otherThanReadAll(linesSent()) == sends; }))
             << "sent: " << otherThanReadAll(linesSent()).size() << " lines";
         pointAt(window, {emptySpot.x - 30, emptySpot.y});

@@ -13,29 +13,6 @@ namespace {
 
 using posesTest = programTest;
 
-std::string servoLine(int port, int position)
-{
-    return "Servo(d" + std::to_string(port) + "," + std::to_string(position) + ")";
-}
-
-// A keyboard edit of the edge: its line and label red and large.
-figureState keyboardEdit(figureState state, int edge)
-{
-    state.activeEdge = edge;
-    state.currentEdge = edge;
-    state.keyboardSelect = true;
-    return state;
-}
-
-std::vector<std::string> otherThanReadAll(const std::vector<std::string>& lines)
-{
-    std::vector<std::string> others;
-    for (const std::string& line : lines)
-        if (line != readAllCommand)
-            others.push_back(line);
-    return others;
-}
-
 // Stores two poses by hand (the right upper arm, d4, raised to 153 and then
 // lowered to 148), quits, and starts again linked; 1, 2 and Z then pose the
 // figure and the robot.

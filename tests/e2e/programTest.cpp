@@ -62,6 +62,28 @@ std::string notScriptServerLine;
 const std::string readAllCommand = readAllText(false);
 const std::string readAllErrorLabel = readAllText(true);
 
+std::vector<std::string> otherThanReadAll(const std::vector<std::string>& lines, std::size_t from)
+{
+    std::vector<std::string> others;
+    for (std::size_t i = from; i < lines.size(); i++)
+        if (lines[i] != readAllCommand)
+            others.push_back(lines[i]);
+    return others;
+}
+
+std::string servoLine(int port, int position)
+{
+    return "Servo(d" + std::to_string(port) + "," + std::to_string(position) + ")";
+}
+
+figureState keyboardEdit(figureState state, int edge)
+{
+    state.activeEdge = edge;
+    state.currentEdge = edge;
+    state.keyboardSelect = true;
+    return state;
+}
+
 void programTest::SetUp()
 {
     const std::string problem = openTestDisplay();
@@ -154,14 +176,13 @@ std::string programTest::output() const
 ::testing::AssertionResult programTest::showsFrame(const figureState& state, double seconds)
 {
     const cv::Mat expected = expectedFrame(state);
-    const auto end = after(seconds);
     cv::Mat shown;
-    do {
+    const auto showsIt = [&] {
         shown = captureWindow(window);
-        if (sameImage(shown, expected))
-            return ::testing::AssertionSuccess();
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    } while (pollClock::now() < end);
+        return sameImage(shown, expected);
+    };
+    if (eventually(showsIt, seconds, std::chrono::milliseconds(3)))
+        return ::testing::AssertionSuccess();
     return frameMismatch(shown, expected, "the expected frame did not show");
 }
 
@@ -173,29 +194,28 @@ std::string programTest::output() const
     // its resized area not yet painted. The first frame is the first picture
     // of the frame's size that is painted.
     const cv::Mat expected = expectedFrame(state);
-    const auto end = after(seconds);
     cv::Mat shown;
-    do {
+    const auto paintedAFrame = [&] {
         shown = captureWindow(window);
-        if (shown.size() == expected.size() && painted(shown))
-            return sameImage(shown, expected) ? ::testing::AssertionSuccess()
-                                              : frameMismatch(shown, expected, "the first frame");
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (pollClock::now() < end);
-    return ::testing::AssertionFailure() << "no frame was painted; the window stayed " << shown.cols << " x "
-                                         << shown.rows;
+        return shown.size() == expected.size() && painted(shown);
+    };
+    if (!eventually(paintedAFrame, seconds, std::chrono::milliseconds(2)))
+        return ::testing::AssertionFailure()
+               << "no frame was painted; the window stayed " << shown.cols << " x " << shown.rows;
+    return sameImage(shown, expected) ? ::testing::AssertionSuccess()
+                                      : frameMismatch(shown, expected, "the first frame");
 }
 
 ::testing::AssertionResult programTest::keepsShowing(const figureState& state, double seconds)
 {
     const cv::Mat expected = expectedFrame(state);
-    const auto end = after(seconds);
-    do {
-        const cv::Mat shown = captureWindow(window);
-        if (!sameImage(shown, expected))
-            return frameMismatch(shown, expected, "the frame changed");
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (pollClock::now() < end);
+    cv::Mat shown;
+    const auto changed = [&] {
+        shown = captureWindow(window);
+        return !sameImage(shown, expected);
+    };
+    if (eventually(changed, seconds, std::chrono::milliseconds(10)))
+        return frameMismatch(shown, expected, "the frame changed");
     return ::testing::AssertionSuccess();
 }
 
@@ -258,7 +278,7 @@ std::size_t programTest::settledLineCount(double quietSeconds)
     return linesSent().size();
 }
 
-bool programTest::eventually(const std::function<bool()>& condition, double seconds)
+bool programTest::eventually(const std::function<bool()>& condition, double seconds, std::chrono::milliseconds pause)
 {
     const auto end = after(seconds);
     for (;;) {
@@ -266,6 +286,6 @@ bool programTest::eventually(const std::function<bool()>& condition, double seco
             return true;
         if (pollClock::now() >= end)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(pause);
     }
 }

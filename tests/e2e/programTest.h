@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,13 @@ extern std::string noAnswerLine;             // the server answers no more
 extern std::string notScriptServerLine;      // the server on the port answers like no script server
 extern const std::string readAllCommand;     // the 24 GetServo terms
 extern const std::string readAllErrorLabel;  // printed before an error answer to it
+
+// The lines, from the one numbered from on, other than the read-all command.
+std::vector<std::string> otherThanReadAll(const std::vector<std::string>& lines, std::size_t from = 0);
+// The command that sets the servo on the port to the position.
+std::string servoLine(int port, int position);
+// A keyboard edit of the edge: its line and label red and large.
+figureState keyboardEdit(figureState state, int edge);
 
 // A pixel of the window on no line, label or grid point: a click there
 // gives the window the keyboard focus and touches nothing.
@@ -68,8 +76,10 @@ protected:
     // for the given time (the program is between exchanges).
     std::size_t settledLineCount(double quietSeconds = 0.15);
 
-    // Polls until the condition holds; false when it does not within seconds.
-    static bool eventually(const std::function<bool()>& condition, double seconds = 5);
+    // Polls until the condition holds, a pause between two tries; false
+    // when it does not within seconds.
+    static bool eventually(const std::function<bool()>& condition, double seconds = 5,
+                           std::chrono::milliseconds pause = std::chrono::milliseconds(5));
 
     // Keeps both pictures and their difference in the work folder, and says where.
     ::testing::AssertionResult frameMismatch(const cv::Mat& shown, const cv::Mat& expected, const std::string& what);

@@ -9,19 +9,15 @@
 set -euo pipefail
 repo=$1
 
-git -C "$repo" rev-parse --is-inside-work-tree >/dev/null 2>&1 || {
-    echo "$repo is no git work tree: no list of tracked files."
-    # CI checks out a clone: there a missing list is a fault, not a skip.
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-}
+# shellcheck source=trackedFiles.sh
+source "$(dirname "${BASH_SOURCE[0]}")/trackedFiles.sh"
+enterWorkTree "$repo"
 clangFormat=$(command -v clang-format-14 || command -v clang-format || true)
 [ -n "$clangFormat" ] || {
     echo "FAIL: no clang-format (Debian package clang-format)"
     exit 1
 }
 
-cd "$repo"
 files=()
 while IFS= read -r f; do
     [ -f "$f" ] && files+=("$f")

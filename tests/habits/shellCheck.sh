@@ -10,18 +10,14 @@
 set -euo pipefail
 repo=$1
 
-git -C "$repo" rev-parse --is-inside-work-tree >/dev/null 2>&1 || {
-    echo "$repo is no git work tree: no list of tracked files."
-    # CI checks out a clone: there a missing list is a fault, not a skip.
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-}
+# shellcheck source=trackedFiles.sh
+source "$(dirname "${BASH_SOURCE[0]}")/trackedFiles.sh"
+enterWorkTree "$repo"
 command -v shellcheck >/dev/null 2>&1 || {
     echo "FAIL: no shellcheck (Debian package shellcheck)"
     exit 1
 }
 
-cd "$repo"
 shebang='^#!(/usr/bin/env (ba)?sh|/bin/(ba)?sh)( |$)'
 scripts=() wrong=()
 # Mode and name of every tracked file, as git keeps them.

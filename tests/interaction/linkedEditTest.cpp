@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "interaction/keyCommands.h"
 #include "interactionFixture.h"
 #include "link/scriptLink.h"
+#include "linkedFixture.h"
 #include "recordingServer.h"
 #include "tests/support/simulatorProcess.h"
 
@@ -23,23 +23,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class LinkedEdit : public ::testing::Test {
+class LinkedEdit : public LinkedToRecorder {
 protected:
-    void SetUp() override
-    {
-        enterStartState();
-        leftButtonHeld = false;
-        server = std::make_unique<RecordingServer>("0");
-        connectLink();
-        ASSERT_TRUE(linkUp);
-        drawFrame();
-    }
-    void TearDown() override
-    {
-        closeLink();
-        server.reset();
-    }
-
     // Hovers the middle of edge e and draws a frame, so that e is current.
     cv::Point hoverEdge(int e)
     {
@@ -60,8 +45,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return server->lines();
     }
-
-    std::unique_ptr<RecordingServer> server;
 };
 
 TEST_F(LinkedEdit, MouseDragSendsOnceOnRelease)

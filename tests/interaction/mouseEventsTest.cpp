@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "interactionFixture.h"
+#include "recordedTable.h"
 
 namespace {
 
@@ -33,32 +33,15 @@ struct Scenario {
     std::vector<Step> steps;
 };
 
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    const auto last = text.find_last_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
-
 // The scenarios of a table of mouseEvents/, in their order.
 std::vector<Scenario> readScenarios(const std::string& backend)
 {
-    const std::string path = std::string(MOUSE_EVENTS_DIR) + "/" + backend + ".txt";
-    std::ifstream table(path);
-    EXPECT_TRUE(table) << "cannot read " << path;
     std::vector<Scenario> scenarios;
-    std::string line;
-    while (std::getline(table, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        std::string scenario, step, events;
-        std::getline(fields, scenario, '|');
-        std::getline(fields, step, '|');
-        std::getline(fields, events);
-        if (scenarios.empty() || scenarios.back().name != trimmed(scenario))
-            scenarios.push_back({trimmed(scenario), {}});
-        Step s{trimmed(step), {}};
+    for (const tableRow& row : recordedTable(std::string(MOUSE_EVENTS_DIR) + "/" + backend + ".txt", 3)) {
+        const std::string &scenario = row.fields[0], &step = row.fields[1], &events = row.fields[2];
+        if (scenarios.empty() || scenarios.back().name != scenario)
+            scenarios.push_back({scenario, {}});
+        Step s{step, {}};
         std::istringstream list(events);
         std::string event;
         while (list >> event) {
@@ -68,7 +51,7 @@ std::vector<Scenario> readScenarios(const std::string& backend)
             char comma1, comma2, comma3;
             std::istringstream parts(event);
             parts >> e.event >> comma1 >> e.x >> comma2 >> e.y >> comma3 >> std::hex >> e.flags;
-            EXPECT_TRUE(parts && comma1 == ',' && comma2 == ',' && comma3 == ',') << "bad event in " << line;
+            EXPECT_TRUE(parts && comma1 == ',' && comma2 == ',' && comma3 == ',') << "bad event in " << row.line;
             s.events.push_back(e);
         }
         scenarios.back().steps.push_back(s);

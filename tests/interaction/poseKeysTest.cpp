@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,13 +17,14 @@
 #include "interaction/posesPlace.h"
 #include "interactionFixture.h"
 #include "link/scriptLink.h"
+#include "linkedFixture.h"
 #include "recordingServer.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class PoseKeys : public ::testing::Test {
+class PoseKeys : public LinkedToRecorder {
 protected:
     void SetUp() override
     {
@@ -33,16 +33,11 @@ protected:
         choosePosesFile(folder / "poses.json");
         forgetPoses();
         clearEditHistory();
-        enterStartState();
-        server = std::make_unique<RecordingServer>("0");
-        connectLink();
-        ASSERT_TRUE(linkUp);
-        drawFrame();
+        LinkedToRecorder::SetUp();
     }
     void TearDown() override
     {
-        closeLink();
-        server.reset();
+        LinkedToRecorder::TearDown();
         choosePosesFile({});
         forgetPoses();
         clearEditHistory();
@@ -62,7 +57,6 @@ protected:
     }
 
     std::filesystem::path folder;
-    std::unique_ptr<RecordingServer> server;
 };
 
 struct keySequence {

@@ -16,7 +16,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -32,6 +31,7 @@
 #include "interaction/posesPlace.h"
 #include "interactionFixture.h"
 #include "link/scriptLink.h"
+#include "recordedTable.h"
 #include "recordingServer.h"
 #include "view/floorGrid.h"
 
@@ -269,30 +269,18 @@ protected:
             {"redo", redo},     {"mirror", mirror}, {"store", store},         {"script", script},
             {"recall", recall}};
         const std::string path = std::string(WAIT_CODES_DIR) + "/" + backend + ".txt";
-        std::ifstream table(path);
-        ASSERT_TRUE(table) << "cannot read " << path;
-        std::string line;
-        int rows = 0;
-        while (std::getline(table, line)) {
-            if (line.empty() || line[0] == '#')
-                continue;
-            std::istringstream fields(line);
-            std::string key, code, command;
-            std::getline(fields, key, '|');
-            std::getline(fields, code, '|');
-            std::getline(fields, command);
-            command.erase(0, command.find_first_not_of(' '));
-            ASSERT_EQ(commands.count(command), 1u) << "no command " << command << " in " << line;
+        const std::vector<tableRow> rows = recordedTable(path, 3);
+        for (const tableRow& row : rows) {
+            const std::string &key = row.fields[0], &code = row.fields[1], &command = row.fields[2];
+            ASSERT_EQ(commands.count(command), 1u) << "no command " << command << " in " << row.line;
             // A number key's digit is the last character of its name (1, KP_1).
-            key.erase(key.find_last_not_of(' ') + 1);
             const int digit = key.empty() ? 0 : key.back() - '0';
             enterStartState();
             const Observed expected = after(commands.at(command), digit);
             EXPECT_EQ(handled(static_cast<int>(std::stoul(code, nullptr, 16)), codes), expected)
-                << backend << ": " << line;
-            rows++;
+                << backend << ": " << row.line;
         }
-        EXPECT_GT(rows, 50) << path;
+        EXPECT_GT(rows.size(), 50u) << path;
     }
 
     std::unique_ptr<RecordingServer> server;

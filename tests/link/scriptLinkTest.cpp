@@ -30,6 +30,17 @@ protected:
         closeLink();
         stopFakeServer();
     }
+
+    // An attempt finds no server, then one listens: the call brings the link
+    // up and prints its line.
+    void expectADownLinkBroughtUpBy(void (*call)(), const std::string& line)
+    {
+        printedBy(connectLink);
+        ASSERT_FALSE(linkUp);
+        ASSERT_TRUE(startFakeServer({}));
+        EXPECT_EQ(printedBy(call), line);
+        EXPECT_TRUE(linkUp);
+    }
 };
 
 TEST_F(ScriptLink, NoServerAtStartUp)
@@ -44,11 +55,7 @@ TEST_F(ScriptLink, NoServerAtStartUp)
 // The attempt's result says whether the link is up, whatever it was before.
 TEST_F(ScriptLink, ConnectLinkSetsTheLinkFromItsAttempt)
 {
-    printedBy(connectLink);
-    ASSERT_FALSE(linkUp);
-    ASSERT_TRUE(startFakeServer({}));
-    EXPECT_EQ(printedBy(connectLink), connectedAtStart);
-    EXPECT_TRUE(linkUp);
+    expectADownLinkBroughtUpBy(connectLink, connectedAtStart);
 }
 
 TEST_F(ScriptLink, ServerAtStartUp)
@@ -90,11 +97,7 @@ TEST_F(ScriptLink, ReconnectWhileUpClosesTheOldConnection)
 
 TEST_F(ScriptLink, ReconnectBringsADownLinkUp)
 {
-    printedBy(connectLink);
-    ASSERT_FALSE(linkUp);
-    ASSERT_TRUE(startFakeServer({}));
-    EXPECT_EQ(printedBy(reconnectLink), reconnected);
-    EXPECT_TRUE(linkUp);
+    expectADownLinkBroughtUpBy(reconnectLink, reconnected);
 }
 
 TEST_F(ScriptLink, ReconnectWithoutServerTakesTheLinkDown)

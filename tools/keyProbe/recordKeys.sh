@@ -22,11 +22,9 @@ if [ $# -lt 1 ] || [ $# -gt 2 ]; then
     echo "usage: $0 PROBE [GROUPKEYS]" >&2
     exit 2
 fi
-# shellcheck source=../xvfbSession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../xvfbSession.sh"
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+# shellcheck source=probeSession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/probeSession.sh"
+onXDisplay "$0" "$@"
 
 probe=$1
 groupKeys=${2:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/tools/keyProbe/groupKeys}
@@ -34,14 +32,7 @@ if [ ! -x "$groupKeys" ]; then
     echo "no groupKeys at $groupKeys (cmake --build build --target groupKeys)" >&2
     exit 1
 fi
-run=("$probe")
-settle=0.15
-if [[ $probe == *.exe ]]; then
-    wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
-    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    run=("$wine" "$probe")
-    settle=0.4
-fi
+probeCommand "$probe"
 
 # Command keys (Z, Y, M, S, E and 1 to 9 among them), keys that stand for no
 # character, and both with modifiers
@@ -70,15 +61,9 @@ keys=(
 output=$(mktemp)
 keymap=$(mktemp)
 xkbcomp "$DISPLAY" "$keymap" 2>/dev/null
-"${run[@]}" >"$output" 2>/dev/null &
-pid=$!
-trap 'kill $pid 2>/dev/null; xkbcomp "$keymap" "$DISPLAY" 2>/dev/null; rm -f "$output" "$keymap"' EXIT
-
-for _ in $(seq 200); do
-    grep -q ready "$output" && break
-    sleep 0.1
-done
-findWindow "Key probe" || { echo "no window titled Key probe" >&2; exit 1; }
+pid=
+trap 'endProcess pid; xkbcomp "$keymap" "$DISPLAY" 2>/dev/null; rm -f "$output" "$keymap"' EXIT
+startProbe "Key probe"
 xdotool mousemove --window "$window" 300 200 click 1
 sleep 1
 
@@ -115,9 +100,8 @@ for key in "${keys[@]}"; do
             ;;
     esac
     sleep "$settle"
-    codes=$(tail -n +2 "$output" | tr -d '\r' | tail -n +$((seen + 1)))
-    seen=$(($(tail -n +2 "$output" | wc -l)))
+    newProbeLines
     # A lock key's own codes come on the line too; - for no code at all.
-    codes=${codes//$'\n'/ }
+    codes=${fresh//$'\n'/ }
     echo "$key ${codes:--}"
 done

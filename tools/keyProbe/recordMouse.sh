@@ -20,21 +20,12 @@ if [ $# -ne 1 ]; then
     echo "usage: $0 PROBE" >&2
     exit 2
 fi
-# shellcheck source=../xvfbSession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../xvfbSession.sh"
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+# shellcheck source=probeSession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/probeSession.sh"
+onXDisplay "$0" "$@"
 
 probe=$1
-run=("$probe")
-settle=0.15
-if [[ $probe == *.exe ]]; then
-    wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
-    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    run=("$wine" "$probe")
-    settle=0.4
-fi
+probeCommand "$probe"
 
 # SCENARIO|STEP|xdotool arguments ("WINDOW" stands for the probe's window).
 # The window is 550 x 400; x 600 and 700 lie outside it, on the screen. The
@@ -71,28 +62,22 @@ steps=(
 )
 
 output=$(mktemp)
-"${run[@]}" >"$output" 2>/dev/null &
-pid=$!
-trap 'kill $pid 2>/dev/null; rm -f "$output"' EXIT
-
-for _ in $(seq 200); do
-    grep -q ready "$output" && break
-    sleep 0.1
-done
-findWindow "Mouse probe" || { echo "no window titled Mouse probe" >&2; exit 1; }
+pid=
+trap 'endProcess pid; rm -f "$output"' EXIT
+startProbe "Mouse probe"
 # Away from the window first, then let the window settle.
 xdotool mousemove 1000 700
 sleep 1
-seen=$(($(tail -n +2 "$output" | wc -l)))
+seen=0
+newProbeLines
 
 for step in "${steps[@]}"; do
     IFS='|' read -r scenario name command <<<"$step"
     # shellcheck disable=SC2086 # the command is split into xdotool's arguments
     xdotool ${command//WINDOW/$window}
     sleep "$settle"
-    events=$(tail -n +2 "$output" | tr -d '\r' | tail -n +$((seen + 1)))
-    seen=$(($(tail -n +2 "$output" | wc -l)))
-    events=$(echo "$events" | tr ' ' ',' | tr '\n' ' ')
+    newProbeLines
+    events=$(echo "$fresh" | tr ' ' ',' | tr '\n' ' ')
     events=${events% }
     echo "$scenario | $name | ${events:--}"
 done
