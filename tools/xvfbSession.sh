@@ -7,8 +7,8 @@
 #
 # The functions keep their state in the caller's variables: work (a scratch
 # folder, made by the caller or by startSession), simulator (the simulator's
-# path), simPid, pid, window, geometry, exitCode, statusLine, display and
-# xvfbPid. Those that end in failure call fail MESSAGE, which the caller
+# path), simPid, pid, window, geometry, whyNot, exitCode, statusLine, display
+# and xvfbPid. Those that end in failure call fail MESSAGE, which the caller
 # defines: it reports and exits non-zero.
 # shellcheck disable=SC2154 # work and simulator are the caller's
 # shellcheck disable=SC2034 # the caller reads what the functions set
@@ -148,6 +148,18 @@ findWindow() {
 windowAtFullSize() {
     geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
     [ "$geometry" = 550x400 ]
+}
+
+# windowOpens [SECONDS]: the program's window is found within SECONDS (20)
+# and at its full size within ten seconds more; whyNot says what went wrong
+# when not (with the program's output so far).
+# shellcheck disable=SC2120 # the time may be left out
+windowOpens() {
+    if ! findWindow "Poseling JD" "${1:-20}"; then
+        whyNot="no window titled Poseling JD; output: $(cat "$work/out" "$work/err" 2>/dev/null)"
+        return 1
+    fi
+    waitUntil 100 windowAtFullSize || { whyNot="window is $geometry, not 550x400"; return 1; }
 }
 
 # focusWindow [SECONDS]: keys reach the window only once it has the focus: a

@@ -45,11 +45,7 @@ command=("$program")
 if [ -n "$winePrefix" ]; then
     # shellcheck source=../../tools/windows/wineEnv.sh
     source "$here/../../tools/windows/wineEnv.sh"
-    display=$DISPLAY
-    useWinePrefix "$winePrefix" || exit 1
-    bootWinePrefix || exit 1
-    export DISPLAY=$display
-    startWineServer
+    startWineOnDisplay "$winePrefix" || exit 1
     trap 'endSession; stopWineServer' EXIT
     command=("$wineProgram" "$program")
     # Wine itself takes about 2 s to take a window down after the program

@@ -20,13 +20,8 @@ version=$1
 program=$2
 programs=("$2" "$3")
 
-missing() {
-    echo "$1"
-    if [ -n "${CI:-}" ] || [ "${POSELING_REQUIRE_WINDOWS:-0}" = 1 ]; then
-        exit 1
-    fi
-    exit 77
-}
+# shellcheck source=../../tools/missing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/missing.sh"
 for tool in wrestool icotool; do
     command -v "$tool" >/dev/null || missing "No $tool (Debian package icoutils)."
 done

@@ -30,13 +30,8 @@ if [ $# -ne 2 ]; then
 fi
 program=$1 prefix=$2
 
-missing() {
-    echo "$1"
-    if [ -n "${CI:-}" ] || [ "${POSELING_REQUIRE_WINDOWS:-0}" = 1 ]; then
-        exit 1
-    fi
-    exit 77
-}
+# shellcheck source=../../tools/missing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/missing.sh"
 findWine || missing "No wine (Debian package wine64)."
 command -v xvfb-run >/dev/null || missing "No xvfb-run (Debian package xvfb)."
 command -v xdotool >/dev/null || missing "No xdotool (Debian package xdotool)."
@@ -75,17 +70,12 @@ expectedIcon() {
         awk '{ printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }'
 }
 
-display=$DISPLAY
-useWinePrefix "$prefix" || exit 1
-bootWinePrefix || exit 1
-export DISPLAY=$display
-startWineServer
+startWineOnDisplay "$prefix" || exit 1
 wineStarted=1
 trap finish EXIT
 
 startProgram "$wineProgram" "$program"
-findWindow "Poseling JD" 60 || fail "no window titled Poseling JD; output: $(cat "$work/out" "$work/err")"
-waitUntil 100 windowAtFullSize || fail "window is $geometry, not 550x400"
+windowOpens 60 || fail "$whyNot"
 
 for size in 32 16; do
     expectedIcon "$size" >"$work/expected-$size" || fail "the program has no ${size}-pixel image"

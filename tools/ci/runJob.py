@@ -116,21 +116,20 @@ class Evaluator:
         self.at += 1
         return token
 
-    def orExpression(self):
-        value = self.andExpression()
-        while self.peek() == ("op", "||"):
+    # A chain of one operator between operands, left to right; combine
+    # gives the value of two (both are evaluated, as they have no effects).
+    def chain(self, operator, operand, combine):
+        value = operand()
+        while self.peek() == ("op", operator):
             self.take()
-            right = self.andExpression()
-            value = value if truthy(value) else right
+            value = combine(value, operand())
         return value
 
+    def orExpression(self):
+        return self.chain("||", self.andExpression, lambda a, b: a if truthy(a) else b)
+
     def andExpression(self):
-        value = self.comparison()
-        while self.peek() == ("op", "&&"):
-            self.take()
-            right = self.comparison()
-            value = right if truthy(value) else value
-        return value
+        return self.chain("&&", self.comparison, lambda a, b: b if truthy(a) else a)
 
     def comparison(self):
         value = self.unary()
@@ -178,15 +177,7 @@ def truthy(value):
 
 
 def comparable(value):
-    if isinstance(value, str):
-        return value.lower()
-    if value is None:
-        return ""
-    if isinstance(value, bool):
-        return "true" if value else "false"
-    if isinstance(value, float) and value == int(value):
-        return str(int(value))
-    return str(value)
+    return value.lower() if isinstance(value, str) else asText(value)
 
 
 def asText(value):

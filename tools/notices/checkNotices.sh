@@ -34,13 +34,8 @@ if [ $# -eq 0 ]; then
     exit 2
 fi
 
-missing() {
-    echo "$1"
-    if [ -n "${CI:-}" ] || [ "${POSELING_REQUIRE_WINDOWS:-0}" = 1 ]; then
-        exit 1
-    fi
-    exit 77
-}
+# shellcheck source=../missing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../missing.sh"
 command -v readelf >/dev/null || missing "No readelf (Debian package binutils)."
 command -v dpkg-query >/dev/null || missing "No dpkg-query: the notices are checked on Debian."
 for program in "$@"; do

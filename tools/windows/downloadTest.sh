@@ -34,13 +34,8 @@ if [ $# -eq 3 ]; then
     zip=$(cd "$(dirname "$3")" && pwd)/$(basename "$3") || exit 1
 fi
 
-missing() {
-    echo "$1"
-    if [ -n "${CI:-}" ] || [ "${POSELING_REQUIRE_WINDOWS:-0}" = 1 ]; then
-        exit 1
-    fi
-    exit 77
-}
+# shellcheck source=../missing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../missing.sh"
 findWine || missing "No wine (Debian package wine64)."
 command -v xvfb-run >/dev/null || missing "No xvfb-run (Debian package xvfb)."
 command -v xdotool >/dev/null || missing "No xdotool (Debian package xdotool)."
@@ -84,19 +79,12 @@ TEXTS
 grep -q -F "## [$version] - " "$folder/CHANGELOG.txt" || fail "CHANGELOG.txt has no entry for $version"
 echo "Unpacked $zip"
 
-display=$DISPLAY
-useWinePrefix "$buildDir/downloadWinePrefix" || exit 1
-bootWinePrefix || exit 1
-# The wine server's first programs start wine's desktop on the display they
-# find: without one, no window of a later program can be created.
-export DISPLAY=$display
-startWineServer
+startWineOnDisplay "$buildDir/downloadWinePrefix" || exit 1
 wineStarted=1
 trap finish EXIT
 
 startProgram "$wineProgram" "$folder/poselingJD.exe"
-findWindow "Poseling JD" 60 || fail "no window titled Poseling JD; output: $(cat "$work/out" "$work/err")"
-waitUntil 100 windowAtFullSize || fail "window is $geometry, not 550x400"
+windowOpens 60 || fail "$whyNot"
 
 focusWindow 0.5
 quitProgram 10 Escape

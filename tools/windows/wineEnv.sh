@@ -68,6 +68,18 @@ startWineServer() {
     "$wineProgram" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
 }
 
+# startWineOnDisplay PREFIX: wine for a program with a window, on the X
+# display this shell has: the prefix in use (made once), its wine server
+# started. The server's first programs start wine's desktop on the display
+# they find: without one, no window of a later program can be created.
+startWineOnDisplay() {
+    local display=${DISPLAY:-}
+    useWinePrefix "$1" || return 1
+    bootWinePrefix || return 1
+    export DISPLAY=$display
+    startWineServer
+}
+
 # Ends this prefix's wine server and every program still attached to it.
 stopWineServer() {
     "$wineServer" -k 2>/dev/null || true
