@@ -1,5 +1,6 @@
 #include "interaction/framePass.h"
 
+#include <chrono>
 #include <limits>
 
 #include "figure/poseSolver.h"
@@ -26,6 +27,28 @@ bool shownWindow()
     return windowClosedFrom(1, std::numeric_limits<double>::quiet_NaN());
 }
 
+// How often, at most, a pass that shows nothing asks the window whether it
+// was closed. The toolkit answers through a property lookup by the window's
+// name that costs an idle pass more than all its own work; a close is still
+// seen within a blink. A frame about to be shown always asks first.
+constexpr std::chrono::milliseconds closeCheckInterval(40);
+std::chrono::steady_clock::time_point lastCloseCheck;
+
+bool closeCheckDue()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastCloseCheck < closeCheckInterval)
+        return false;
+    lastCloseCheck = now;
+    return true;
+}
+
+bool windowClosedNow()
+{
+    lastCloseCheck = std::chrono::steady_clock::now();
+    return windowWasClosed();
+}
+
 }  // namespace
 
 void (*showInWindow)(const cv::Mat& frame) = showNothing;
@@ -43,12 +66,12 @@ bool framePass()
         renderFrame();
         // The toolkit also handles events while it creates the window, so a
         // close can come before the first key wait.
-        if (windowWasClosed())
+        if (windowClosedNow())
             return true;
         showInWindow(frameCanvas);
     } else {
         settleCurrentEdge();
     }
     const int key = waitForKey(keyWaitMilliseconds);
-    return handleKey(key) || windowWasClosed();
+    return handleKey(key) || (closeCheckDue() && windowWasClosed());
 }

@@ -23,7 +23,9 @@ constexpr int keyWaitMilliseconds = 10;
 //   waitForKey      waits that many milliseconds for a key, the mouse
 //                   handler running meanwhile; the key for handleKey or -1
 //   windowWasClosed whether the user has closed the window (windowClosedFrom
-//                   on what the window reports)
+//                   on what the window reports): asked before every frame
+//                   is shown, and after the key waits in between at most
+//                   every 40 ms
 extern void (*showInWindow)(const cv::Mat& frame);
 extern int (*waitForKey)(int milliseconds);
 extern bool (*windowWasClosed)();
