@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 source tools/setup.sh test
 
 # OpenCV for Windows and for GTK 3, which the Windows and GTK builds of the
-# program use: built once (about ten minutes each on two cores), then taken
+# program use: built once (docs/testing.md says how long), then taken
 # from a cache outside the clone. Before anything that is timed. Its stages
 # and the build's percentage go to standard error (silent when cached); only
 # the prefix, on standard output, is dropped.

@@ -211,7 +211,7 @@ void printPasses()
     }
 }
 
-// A time for the README's table: microseconds, or nanoseconds below one.
+// A time for the table of docs/performance.md: microseconds, or nanoseconds below one.
 std::string readmeTime(double ns)
 {
     char text[32];
@@ -222,10 +222,10 @@ std::string readmeTime(double ns)
     return text;
 }
 
-// The rows of the README's table that these benchmarks measure, filled in.
+// The rows of docs/performance.md's table that these benchmarks measure.
 void printReadmeRows()
 {
-    std::printf("Rows for the README's table (Figure | Measured | Floor | Ratio | Target):\n");
+    std::printf("Rows for the table of docs/performance.md (Figure | Measured | Floor | Ratio | Target):\n");
     const auto missing = [](const char* name) { return valueOf(name, "cpu_ns") < 0; };
     if (!missing("BM_passIdle"))
         std::printf("| A pass, idle | %s, %g allocations | | | none allocated |\n",

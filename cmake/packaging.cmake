@@ -2,8 +2,10 @@
 #
 #   cmake --install BUILD_DIR --prefix PREFIX
 #       PREFIX/bin/poselingJD, PREFIX/bin/scriptServerSim,
-#       PREFIX/share/doc/poseling-jd/README.md, CHANGELOG.md and copyright
-#       (the licence, in Debian's machine-readable form),
+#       PREFIX/share/doc/poseling-jd/README (the user's guide README.md as
+#       plain text, made by tools/plainReadme/plainReadme.sh when the build
+#       is configured, and again whenever README.md changes), CHANGELOG.md
+#       and copyright (the licence, in Debian's machine-readable form),
 #       PREFIX/share/applications/poseling-jd.desktop (the menu entry, run
 #       in a terminal so that its lines show) and
 #       PREFIX/share/icons/hicolor/NxN/apps/poseling-jd.png (its icon)
@@ -32,8 +34,21 @@ include(GNUInstallDirs)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 install(TARGETS poselingJD scriptServerSim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-              ${PROJECT_SOURCE_DIR}/tools/debian/copyright
+# The guide as plain text where its links and pictures would lead nowhere;
+# on a system without the shell that makes it, README.md as it is.
+set(userGuide ${PROJECT_SOURCE_DIR}/README.md)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(plainReadme ${PROJECT_SOURCE_DIR}/tools/plainReadme/plainReadme.sh)
+  set(userGuide ${CMAKE_BINARY_DIR}/packageDocs/README)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packageDocs)
+  execute_process(COMMAND ${plainReadme} debian ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR}/README.md
+                  OUTPUT_FILE ${userGuide} ERROR_VARIABLE guideError RESULT_VARIABLE guideStatus)
+  if(NOT guideStatus EQUAL 0)
+    message(FATAL_ERROR "README.md cannot be made plain text: ${guideError}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${plainReadme})
+endif()
+install(FILES ${userGuide} ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/tools/debian/copyright
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/poseling-jd)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/debian/poseling-jd.desktop
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)

@@ -19,7 +19,7 @@
 // What the program prints and sends, written out here on their own. The
 // printed lines end as the program under test ends them on its console; they
 // are set when a test starts.
-extern std::string helpText;  // the 19 lines of the start, with their blank lines, and the keys line
+extern std::string helpText;  // the help text (28 lines, 19 of them text) and the keys line
 extern std::string connectedLine;
 extern std::string reconnectedLine;
 extern std::string notConnectedLine;

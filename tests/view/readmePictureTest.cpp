@@ -1,5 +1,6 @@
-// The README shows the first frame as docs/images/startFrame.png, written by
-// tools/renderFrames; this keeps the picture true to the renderer.
+// The first frame of a stand-alone start, docs/images/startFrame.png (shown
+// in docs/testing.md), is written by tools/renderFrames; this keeps the
+// picture true to the renderer.
 
 #include <gtest/gtest.h>
 

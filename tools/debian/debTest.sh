@@ -3,14 +3,16 @@
 # package's name and version (the release it is made on after the version:
 # ~deb12 in the version, -deb12 in the file name) and fields; Depends names
 # the OpenCV highgui library package and no development package; it holds
-# the two programs, stripped, the two documents, the licence as Debian's
-# machine-readable copyright file, the desktop entry (desktop-file-validate
-# finds nothing in it, and it starts poselingJD in a terminal) and the icon
-# as PNG files in the hicolor theme's sizes, and nothing else. Unpacked with dpkg-deb
-# into a scratch folder, its simulator answers --help, and its program runs
-# the start-up test (tests/app/startupTest.sh) on an X server of its own,
-# with nothing on the script port: help text, window "Poseling JD" at
-# 550 x 400, Esc, exit code 0.
+# the two programs, stripped, the two documents (the user's guide as the
+# plain text that tools/plainReadme/plainReadme.sh makes of README.md, its
+# title naming the version, and the changelog as it is), the licence as
+# Debian's machine-readable copyright file, the desktop entry
+# (desktop-file-validate finds nothing in it, and it starts poselingJD in a
+# terminal) and the icon as PNG files in the hicolor theme's sizes, and
+# nothing else. Unpacked with dpkg-deb into a scratch folder, its simulator
+# answers --help, and its program runs the start-up test
+# (tests/app/startupTest.sh) on an X server of its own, with nothing on the
+# script port: help text, window "Poseling JD" at 550 x 400, Esc, exit code 0.
 #
 #   debTest.sh BUILD_DIR EXPECTED_HELP_TEXT [DEB]
 #
@@ -69,13 +71,16 @@ dpkg-deb --extract "$deb" "$work/root" || fail "dpkg-deb cannot unpack $deb"
 files=$(cd "$work/root" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
 icons=/usr/share/icons/hicolor
 expected="./usr/bin/poselingJD ./usr/bin/scriptServerSim ./usr/share/applications/poseling-jd.desktop \
-./usr/share/doc/poseling-jd/CHANGELOG.md ./usr/share/doc/poseling-jd/README.md ./usr/share/doc/poseling-jd/copyright \
+./usr/share/doc/poseling-jd/CHANGELOG.md ./usr/share/doc/poseling-jd/README ./usr/share/doc/poseling-jd/copyright \
 .$icons/16x16/apps/poseling-jd.png .$icons/256x256/apps/poseling-jd.png .$icons/32x32/apps/poseling-jd.png \
 .$icons/48x48/apps/poseling-jd.png "
 [ "$files" = "$expected" ] || fail "the package holds $files"
-for document in README.md CHANGELOG.md; do
-    cmp -s "$work/root/usr/share/doc/poseling-jd/$document" "$root/$document" || fail "$document differs from the tree's"
-done
+documents=$work/root/usr/share/doc/poseling-jd
+cmp -s "$documents/CHANGELOG.md" "$root/CHANGELOG.md" || fail "CHANGELOG.md differs from the tree's"
+[ "$(head -n 1 "$documents/README")" = "Poseling JD $version for Debian 12" ] ||
+    fail "README begins with $(head -n 1 "$documents/README")"
+"$root/tools/plainReadme/plainReadme.sh" debian "$version" | cmp -s - "$documents/README" ||
+    fail "README is not the tree's README.md made plain text for Debian"
 "$here/packageFilesTest.sh" "$work/root" || fail "the package's copyright, desktop entry or icons"
 for program in poselingJD scriptServerSim; do
     # Read first: a readelf that fails lists no section, which must not pass

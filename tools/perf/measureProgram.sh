@@ -270,7 +270,7 @@ END {
     startRatio = median(startRatios)
     printf "    ratio %.3f x, target at most 1.1 x: %s\n", startRatio, verdict(startRatio <= 1.1)
 
-    printf "\nRows for the README'"'"'s table (load average %s before, %s after):\n", loadBefore, loadAfter
+    printf "\nRows for the table of docs/performance.md (load average %s before, %s after):\n", loadBefore, loadAfter
     once = median(all["once", "cpu"]); bare = median(all["bare", "cpu"])
     printf "| CPU time, idle program | %.2f %% of a core (%.2f x the bare loop'"'"'s %.2f %%) | %.2f %% (the key wait alone) | %.3f x | ≤ 1.1 x |\n",
         median(all["idle", "cpu"]), median(idleRatios), bare, once, idleRatio

@@ -16,7 +16,7 @@
 #      rate linked to a moving robot, its peak memory, and its start-up time
 #      to the first frame on the screen.
 #
-# Each part ends with the rows of the README's table, filled in.
+# Each part ends with the rows of the table of docs/performance.md, filled in.
 #
 #   tools/perf/runBenchmarks.sh [--bench-only | --program-only]
 #

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's pictures from the real program's window, on a virtual X
-# server of its own:
+# Makes the pictures of the README and docs/testing.md from the real
+# program's window, on a virtual X server of its own:
 #   docs/images/standAlone.png       without a script server: the right upper
 #                                    arm lowered with the - key, still being edited
 #   docs/images/followingRobot.png   with the script-server simulator moving a

@@ -4,8 +4,10 @@
 # script port: the help text byte for byte, then the status line, the window
 # "Poseling JD" at 550 x 400, then Esc, and exit code 0. Before that, the zip's
 # name and its one folder carry the version, the folder holds the two
-# programs, README.txt, CHANGELOG.txt (both naming the version), LICENSE.txt
-# and THIRD_PARTY_NOTICES.txt (the repository's, with Windows line ends).
+# programs, README.txt (the user's guide as the plain text that
+# tools/plainReadme/plainReadme.sh makes of README.md for Windows, its title
+# naming the version), CHANGELOG.txt (naming the version), LICENSE.txt and
+# THIRD_PARTY_NOTICES.txt (the repository's), all with Windows line ends.
 #
 #   downloadTest.sh BUILD_DIR EXPECTED_HELP_TEXT [ZIP]
 #
@@ -76,6 +78,8 @@ THIRD_PARTY_NOTICES.txt THIRD_PARTY_NOTICES.txt
 TEXTS
 [ "$(head -n 1 "$folder/README.txt")" = "Poseling JD $version for Windows (64-bit)"$'\r' ] ||
     fail "README.txt begins with $(head -n 1 "$folder/README.txt")"
+"$here/../plainReadme/plainReadme.sh" windows "$version" | sed 's/$/\r/' | cmp -s - "$folder/README.txt" ||
+    fail "README.txt is not the repository's README.md made plain text for Windows, with Windows line ends"
 grep -q -F "## [$version] - " "$folder/CHANGELOG.txt" || fail "CHANGELOG.txt has no entry for $version"
 echo "Unpacked $zip"
 

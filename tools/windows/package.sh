@@ -8,11 +8,13 @@
 # makes), DIR to dist/ in the repository. The zip,
 # DIR/poselingJD-<version>-windows-x64.zip, holds one folder of the same name
 # with poselingJD.exe and scriptServerSim.exe (both single static programs,
-# stripped), README.txt (its title names the version), CHANGELOG.txt,
-# LICENSE.txt (the project's MIT licence) and THIRD_PARTY_NOTICES.txt (the
-# licences of the libraries inside the programs), the texts with Windows
-# line ends. The version is the top CMakeLists.txt's
-# (tools/projectVersion.sh). The zip's path is the last line printed.
+# stripped), README.txt (the user's guide, README.md made plain text for
+# Windows by tools/plainReadme/plainReadme.sh: its title names the version),
+# CHANGELOG.txt, LICENSE.txt (the project's MIT licence) and
+# THIRD_PARTY_NOTICES.txt (the licences of the libraries inside the
+# programs), the texts with Windows line ends. The version is the top
+# CMakeLists.txt's (tools/projectVersion.sh). The zip's path is the last line
+# printed.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -45,18 +47,8 @@ cp "${programs[@]}" "$staging/$name/"
 # The debug information stays in the build; the download is the programs.
 x86_64-w64-mingw32-strip "$staging/$name"/*.exe
 
-# Windows line ends, for Notepad of every age. README.txt's first line, its
-# title, gets the version in place of @VERSION@, and the line of = under it
-# the title's new length.
-awk -v version="$version" '
-    NR == 1 && !sub(/@VERSION@/, version) { exit 1 }
-    NR == 1 { title = $0 }
-    NR == 2 && /^=+$/ { $0 = title; gsub(/./, "=") }
-    { printf "%s\r\n", $0 }
-' "$here/README.txt" >"$staging/$name/README.txt" || {
-    echo "The first line of $here/README.txt lacks @VERSION@." >&2
-    exit 1
-}
+# Windows line ends, for Notepad of every age.
+"$root/tools/plainReadme/plainReadme.sh" windows "$version" | sed 's/$/\r/' >"$staging/$name/README.txt"
 sed 's/$/\r/' "$root/CHANGELOG.md" >"$staging/$name/CHANGELOG.txt"
 sed 's/$/\r/' "$root/LICENSE" >"$staging/$name/LICENSE.txt"
 sed 's/$/\r/' "$root/THIRD_PARTY_NOTICES.txt" >"$staging/$name/THIRD_PARTY_NOTICES.txt"
