@@ -23,7 +23,7 @@
 # <version>~ubuntu22.04 on Ubuntu 22.04. The file name carries the release
 # after a hyphen instead of the ~, which release pages may rewrite in file
 # names (and SHA256SUMS would then name a file that is not there):
-# poseling-jd_1.0.0-deb12_amd64.deb.
+# poseling-jd_1.0.1-deb12_amd64.deb.
 #
 #   include(${PROJECT_SOURCE_DIR}/cmake/packaging.cmake)
 include(GNUInstallDirs)
