@@ -139,6 +139,9 @@ drag() {
     xdotool mouseup 1
     endEdit
 }
+# Two edits that each change the joint, so that each sends its command: a
+# step up ended by Enter, then a step down ended by Enter. (The drags and
+# the selections end where they began and send nothing.)
 plusMinus() {
     beginEdit
     key plus
@@ -147,6 +150,10 @@ plusMinus() {
     pause
     key equal
     pause
+    key Return
+    endEdit
+    pause
+    beginEdit
     key minus
     pause
     key Return
