@@ -15,3 +15,13 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #endif
+
+#include <cstddef>
+
+// The byte count that send and recv take: an int on WinSock, a size_t on
+// POSIX systems.
+#ifdef _WIN32
+using socketByteCount = int;
+#else
+using socketByteCount = std::size_t;
+#endif

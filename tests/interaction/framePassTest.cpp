@@ -156,7 +156,7 @@ TEST(FramePass, AnUndrawnPassLeavesWhatADrawnOneWould)
     EXPECT_LE(changed.shows, passes - static_cast<int>(std::size(events)));
     EXPECT_GE(changed.shows, 15) << "the events change the figure";
 
-    for (int i = 0; i < passes; i++) {
+    for (std::size_t i = 0; i < drawn.passes.size(); i++) {
         SCOPED_TRACE(testing::Message() << "pass " << i << ", after " << changed.after[i]);
         const Outputs& d = drawn.passes[i];
         const Outputs& c = changed.passes[i];

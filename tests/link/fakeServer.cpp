@@ -86,7 +86,7 @@ bool runSteps(socketHandle& connection)
                 break;
             case fakeAction::sendUrgent:
                 if (client != noSocket)
-                    send(client, step.bytes.data(), static_cast<int>(step.bytes.size()), MSG_OOB);
+                    send(client, step.bytes.data(), static_cast<socketByteCount>(step.bytes.size()), MSG_OOB);
                 break;
             case fakeAction::pause:
                 std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds));

@@ -317,7 +317,8 @@ bool bytesWaiting(std::size_t count)
     while (std::chrono::steady_clock::now() < end) {
         if (waitReadable(scriptSocket, 50) != 1)
             continue;
-        const auto n = recv(scriptSocket, peeked, static_cast<int>(std::min(count, sizeof peeked)), MSG_PEEK);
+        const auto n =
+            recv(scriptSocket, peeked, static_cast<socketByteCount>(std::min(count, sizeof peeked)), MSG_PEEK);
         if (n > 0 && static_cast<std::size_t>(n) >= count)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
