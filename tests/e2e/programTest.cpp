@@ -33,8 +33,7 @@ pollClock::time_point after(double seconds)
 // Whether a frame has been painted into the window: the window holds at
 // least three colours. Before that, each toolkit shows one or two: its empty
 // window, and once the first frame has resized it, the part not yet painted
-// black beside what the empty window showed. A frame is painted whole, in
-// one request to the X server.
+// black beside what the empty window showed.
 bool painted(const cv::Mat& image)
 {
     cv::Vec3b colours[2];
@@ -191,17 +190,24 @@ std::string programTest::output() const
     // Until the first frame is shown the toolkit shows a small empty window
     // of its own. The first frame gives the window the frame's size, and
     // for a while (as long as a loaded machine makes it) the window can show
-    // its resized area not yet painted. The first frame is the first picture
-    // of the frame's size that is painted.
+    // its resized area not yet painted, or painted in part: Win32 copies a
+    // bitmap bottom up, and wine can show the rows copied so far. The first
+    // frame is the first picture of the frame's size that is painted, with
+    // its top and bottom rows as the frame has them.
     const cv::Mat expected = expectedFrame(state);
+    const cv::Rect topRow(0, 0, expected.cols, 1), bottomRow(0, expected.rows - 1, expected.cols, 1);
     cv::Mat shown;
     const auto paintedAFrame = [&] {
         shown = captureWindow(window);
-        return shown.size() == expected.size() && painted(shown);
+        return shown.size() == expected.size() && painted(shown) && sameImage(shown(topRow), expected(topRow)) &&
+               sameImage(shown(bottomRow), expected(bottomRow));
     };
-    if (!eventually(paintedAFrame, seconds, std::chrono::milliseconds(2)))
-        return ::testing::AssertionFailure()
-               << "no frame was painted; the window stayed " << shown.cols << " x " << shown.rows;
+    if (!eventually(paintedAFrame, seconds, std::chrono::milliseconds(2))) {
+        if (shown.size() != expected.size())
+            return ::testing::AssertionFailure()
+                   << "no frame was painted; the window stayed " << shown.cols << " x " << shown.rows;
+        return frameMismatch(shown, expected, "no first frame painted whole; the last picture");
+    }
     return sameImage(shown, expected) ? ::testing::AssertionSuccess()
                                       : frameMismatch(shown, expected, "the first frame");
 }
