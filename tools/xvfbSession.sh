@@ -66,15 +66,16 @@ startXvfb() {
 }
 
 # waitUntil TENTHS COMMAND [ARG...]: runs the command every tenth of a second
-# until it succeeds, TENTHS times at the most; its last status.
+# until it succeeds or TENTHS tenths of a second have passed (by the clock: a
+# slow command on a loaded machine does not stretch the wait); 1 when it
+# never succeeded.
 waitUntil() {
-    local tenths=$1
+    local deadline=$((${EPOCHREALTIME/./} + $1 * 100000))
     shift
-    for _ in $(seq "$tenths"); do
-        "$@" && return 0
+    until "$@"; do
+        [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    "$@"
 }
 
 # startSimulator OUTPUT ERRORS [OPTION...]: starts the simulator with the
