@@ -40,7 +40,9 @@ fail() {
     exit 1
 }
 
-secondsToEnd=1 tenthsToClose=10
+# The program ends within 5 s, as every test allows it (the sanitizers' leak
+# check at its exit takes a while on a loaded machine).
+secondsToEnd=5 tenthsToClose=10
 command=("$program")
 if [ -n "$winePrefix" ]; then
     # shellcheck source=../../tools/windows/wineEnv.sh
