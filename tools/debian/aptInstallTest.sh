@@ -51,7 +51,9 @@ debianRoot=$root/tools/ci/debianRoot.sh
 "$debianRoot" create "$work/root" || fail "no clean Debian 12 root"
 mkdir -p "$work/root/src"
 cp "$deb" "$work/root/tmp/"
+# The start-up test reads the keys line from keysLine.txt beside the help text.
 cp "$expectedHelp" "$work/root/tmp/expectedHelp.txt"
+cp "$(dirname "$expectedHelp")/keysLine.txt" "$work/root/tmp/keysLine.txt"
 inRoot() {
     "$debianRoot" run "$work/root" --ro-bind "$root" /src --env DEBIAN_FRONTEND=noninteractive \
         --workdir /tmp -- "$@"
