@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite, then the
-# robustness runs: the tests again under the sanitizers, a minute of fuzzing
-# and two minutes of soak. Exits non-zero on any failure.
+# robustness runs: the tests again under the sanitizers, then two minutes of
+# soak with a minute of fuzzing beside it. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh test
@@ -33,8 +33,21 @@ suite() {
 }
 stage tests suite
 stage sanitizers tools/robustness/sanitizerRun.sh
-stage fuzzing tools/robustness/fuzzRun.sh 60
+# The fuzzing takes one core for its minute while the soak mostly waits
+# through its two: the fuzzing runs beside the soak, its lines kept until the
+# soak's are out.
+fuzzLines=$(mktemp)
+tools/robustness/fuzzRun.sh 60 >"$fuzzLines" 2>&1 &
+fuzzing=$!
+trap 'kill "$fuzzing" 2>/dev/null; rm -f "$fuzzLines"' EXIT
+linesWhenDone() {
+    local status=0
+    wait "$fuzzing" || status=$?
+    cat "$fuzzLines"
+    return "$status"
+}
 stage soak tools/robustness/soakRun.sh "$buildDir/app/poselingJD" "$buildDir/tools/scriptServerSim/scriptServerSim" 120
+stage fuzzing linesWhenDone
 
 echo "Stages: $((stages - ${#failed[@]})) passed, ${#failed[@]} failed${failed[*]:+ (${failed[*]})}"
 [ ${#failed[@]} -eq 0 ]
