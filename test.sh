@@ -40,14 +40,15 @@ fuzzLines=$(mktemp)
 tools/robustness/fuzzRun.sh 60 >"$fuzzLines" 2>&1 &
 fuzzing=$!
 trap 'kill "$fuzzing" 2>/dev/null; rm -f "$fuzzLines"' EXIT
-linesWhenDone() {
-    local status=0
-    wait "$fuzzing" || status=$?
-    cat "$fuzzLines"
-    return "$status"
-}
 stage soak tools/robustness/soakRun.sh "$buildDir/app/poselingJD" "$buildDir/tools/scriptServerSim/scriptServerSim" 120
-stage fuzzing linesWhenDone
+# Waited for here: a stage runs in a subshell, which cannot wait for it.
+fuzzStatus=0
+wait "$fuzzing" || fuzzStatus=$?
+fuzzResult() {
+    cat "$fuzzLines"
+    return "$fuzzStatus"
+}
+stage fuzzing fuzzResult
 
 echo "Stages: $((stages - ${#failed[@]})) passed, ${#failed[@]} failed${failed[*]:+ (${failed[*]})}"
 [ ${#failed[@]} -eq 0 ]
