@@ -39,7 +39,7 @@ stage sanitizers tools/robustness/sanitizerRun.sh
 fuzzLines=$(mktemp)
 tools/robustness/fuzzRun.sh 60 >"$fuzzLines" 2>&1 &
 fuzzing=$!
-trap 'kill "$fuzzing" 2>/dev/null; rm -f "$fuzzLines"' EXIT
+trap 'kill "$fuzzing" 2>/dev/null || true; rm -f "$fuzzLines"' EXIT
 stage soak tools/robustness/soakRun.sh "$buildDir/app/poselingJD" "$buildDir/tools/scriptServerSim/scriptServerSim" 120
 # Waited for here: a stage runs in a subshell, which cannot wait for it.
 fuzzStatus=0
